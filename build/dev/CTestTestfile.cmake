@@ -1,0 +1,16 @@
+# CMake generated Testfile for 
+# Source directory: /work/main
+# Build directory: /work/main/build/dev
+# 
+# This file includes the relevant testing commands required for 
+# testing this directory and lists subdirectories to be tested as well.
+subdirs("platform")
+subdirs("core")
+subdirs("screen")
+subdirs("files")
+subdirs("search")
+subdirs("prompt")
+subdirs("platform/pc")
+subdirs("platform/host")
+subdirs("platform/terminal")
+subdirs("tests")

@@ -1,0 +1,1 @@
+set(  vek_tests_TESTS)

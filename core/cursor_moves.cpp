@@ -1,0 +1,182 @@
+#include "core/cursor_moves.h"
+
+#include "core/line_rules.h"
+
+namespace core {
+namespace {
+
+// hScroll grows in steps of 8 until display column d fits on the screen, and the cursor's
+// screen column follows; a cursor in the hidden part shows at column 0.
+void fitColumn(DisplayColumn d) {
+    FileSlot& s = slot();
+    const auto cols = static_cast<DisplayColumn>(ed().screenColumns);
+    if (d >= s.hScroll + cols) {
+        s.hScroll += ((d - s.hScroll - cols) / 8 + 1) * 8;
+        s.redrawFlags |= redraw::WINDOW;
+    }
+    s.cursorCol = d < s.hScroll ? 0 : static_cast<int>(d - s.hScroll);
+}
+
+}  // namespace
+
+void computeCursorColumn() {
+    const TextView t = activeText();
+    const Offset c = slot().cursor;
+    fitColumn(displayColumn(t, lineStartOf(t, c), c));
+}
+
+void scrollLeft() {
+    FileSlot& s = slot();
+    if (s.hScroll == 0) return;
+    s.hScroll -= 8;
+    computeCursorColumn();
+    s.wantedColumn = s.cursorCol;
+    s.redrawFlags |= redraw::WINDOW;
+}
+
+void placeAtWantedColumn() {
+    FileSlot& s = slot();
+    const int w = s.wantedColumn;
+    s.cursorCol = 0;
+    DisplayColumn steps = static_cast<DisplayColumn>(w) + s.hScroll;
+    if (steps == 0) return;
+    const TextView t = activeText();
+    // The cursor starts at its line's start; the column is carried along instead of being
+    // walked again from the line start at every step.
+    DisplayColumn d = 0;
+    while (steps-- > 0) {
+        if (s.cursor >= t.end || t.at(s.cursor) == CR) break;  // the line is shorter
+        d = advanceColumn(d, t.at(s.cursor));
+        ++s.cursor;
+        fitColumn(d);
+        ed().undoCount = 0;
+        if (s.cursorCol == w) break;
+        if (s.cursorCol > w) {  // a Tab spans the wanted column: rest on the Tab
+            cursorLeft();
+            break;
+        }
+    }
+    s.wantedColumn = w;
+}
+
+void setWindowForCursor(Offset p, int row) {
+    FileSlot& s = slot();
+    const TextView t = activeText();
+    s.cursor = p;
+    const int wanted = row - s.firstTextRow;
+    Offset top = lineStartOf(t, p);
+    int gone = 0;
+    while (gone < wanted && top > 0) {
+        top = prevLineStart(t, top);
+        ++gone;
+    }
+    s.topLine = top;
+    s.cursorRow = s.firstTextRow + gone;
+    s.cursorCol = 0;
+    computeCursorColumn();
+    s.wantedColumn = s.cursorCol;
+}
+
+void cursorLineStart() {
+    FileSlot& s = slot();
+    s.cursor = lineStartOf(activeText(), s.cursor);
+    s.wantedColumn = 0;
+    s.cursorCol = 0;
+    if (s.hScroll != 0) {
+        s.hScroll = 0;
+        s.redrawFlags |= redraw::WINDOW;
+    }
+}
+
+void cursorLineEnd() {
+    FileSlot& s = slot();
+    s.cursor = lineEndOf(activeText(), s.cursor);
+    computeCursorColumn();
+    s.wantedColumn = s.cursorCol;
+}
+
+void cursorUp() {
+    FileSlot& s = slot();
+    const TextView t = activeText();
+    ed().undoCount = 0;
+    if (s.cursorRow - 1 >= s.firstTextRow) {
+        --s.lineNumber;
+        s.cursor = prevLineStart(t, lineStartOf(t, s.cursor));
+        --s.cursorRow;
+        placeAtWantedColumn();
+        return;
+    }
+    if (s.topLine == 0) return;  // on the text's first line
+    ed().shownPosition = POSITION_UNKNOWN;
+    s.topLine = prevLineStart(t, s.topLine);
+    --s.lineNumber;
+    s.cursor = prevLineStart(t, lineStartOf(t, s.cursor));
+    s.redrawFlags |= redraw::WINDOW;
+    placeAtWantedColumn();
+}
+
+void cursorDown() {
+    FileSlot& s = slot();
+    const TextView t = activeText();
+    ed().undoCount = 0;
+    if (s.cursorRow < ed().lastTextRow) {
+        const std::optional<Offset> next = nextLineStart(t, s.cursor);
+        if (!next) return;
+        s.cursor = *next;
+        ++s.cursorRow;
+        ++s.lineNumber;
+        placeAtWantedColumn();
+        return;
+    }
+    if (s.cursor == t.end) return;
+    ed().shownPosition = POSITION_UNKNOWN;
+    s.cursor = lineStartOf(t, s.cursor);
+    const std::optional<Offset> next = nextLineStart(t, s.cursor);
+    s.redrawFlags |= redraw::WINDOW;
+    if (next) {
+        ++s.lineNumber;
+        s.cursor = *next;
+        s.topLine = nextLineStart(t, s.topLine).value_or(s.topLine);
+    }
+    placeAtWantedColumn();
+}
+
+void cursorLeft() {
+    FileSlot& s = slot();
+    if (s.cursor == 0) {
+        ed().undoCount = 0;
+        return;
+    }
+    while (s.cursorCol == 0) {
+        if (s.hScroll == 0) {  // at the start of its line: to the end of the one above
+            cursorUp();
+            cursorLineEnd();
+            return;
+        }
+        scrollLeft();
+    }
+    --s.cursor;
+    computeCursorColumn();
+    s.wantedColumn = s.cursorCol;
+    ed().undoCount = 0;
+}
+
+void cursorRight() {
+    FileSlot& s = slot();
+    const TextView t = activeText();
+    if (s.cursor == t.end) {
+        ed().undoCount = 0;
+        return;
+    }
+    if (t.at(s.cursor) == CR) {  // over the whole line break, to the next line's start
+        cursorLineStart();
+        cursorDown();
+        return;
+    }
+    ++s.cursor;
+    computeCursorColumn();
+    s.wantedColumn = s.cursorCol;
+    ed().undoCount = 0;
+}
+
+}  // namespace core

@@ -1,0 +1,21 @@
+#pragma once
+// Moves of the cursor by one character or one line, with the screen position, the window,
+// the wanted column and the line number kept in step.
+#include "core/editor_state.h"
+
+namespace core {
+
+void computeCursorColumn();
+void placeAtWantedColumn();
+void setWindowForCursor(Offset p, int row);
+void scrollLeft();
+
+// Key handlers: Home, End, Up, Down, Left, Right.
+void cursorLineStart();
+void cursorLineEnd();
+void cursorUp();
+void cursorDown();
+void cursorLeft();
+void cursorRight();
+
+}  // namespace core

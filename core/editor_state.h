@@ -1,0 +1,89 @@
+#pragma once
+// The one global record of the editor and the per-file record that travels with a file
+// when the two files are exchanged.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace core {
+
+// A byte offset into a text.
+using Offset = std::size_t;
+// A display column within a line (Tabs expanded), counted from the line's start.
+using DisplayColumn = std::size_t;
+
+inline constexpr std::size_t BLOCK_STEP = 1024;
+inline constexpr std::size_t TAB_WIDTH = 8;
+inline constexpr std::size_t UNDO_MAX = 128;
+
+// RedrawFlags bits.
+namespace redraw {
+inline constexpr std::uint8_t WINDOW = 0x01;       // repaint the whole window
+inline constexpr std::uint8_t CURSOR_LINE = 0x04;  // the cursor's line changed
+inline constexpr std::uint8_t FILE_NAME = 0x20;    // draw the file name again
+inline constexpr std::uint8_t MODIFIED = 0x80;     // the text differs from the file on disk
+}  // namespace redraw
+
+// Marks the status numbers as not shown, so that the next chance draws them.
+inline constexpr std::uint32_t POSITION_UNKNOWN = 0xFFFFFFFFu;
+
+struct FileSlot {
+    std::string fileName;            // full path; empty: the text has no name
+    platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
+    Offset textEnd = 0;              // bytes of text
+    Offset capacity = 0;             // size of the text block in bytes
+    Offset cursor = 0;               // offset of the cursor, 0 … textEnd
+    Offset topLine = 0;              // offset of the line start shown on firstTextRow
+    DisplayColumn hScroll = 0;       // display columns hidden at the left; a multiple of 8
+    std::size_t lineNumber = 1;      // 1-based line of the cursor
+    Offset bookmark = 0;             // offset saved by PUSH
+    bool bookmarkSet = false;        // bookmark is valid
+    int wantedColumn = 0;            // screen column (after hScroll) vertical moves keep
+    int prevCursorRow = 0;           // cursorRow at the previous main-loop pass
+    std::uint8_t redrawFlags = 0;    // redraw:: bits
+    int cursorCol = 0;               // screen column of the cursor, 0-based
+    int cursorRow = 1;               // absolute screen row of the cursor, 0-based
+    bool marking = false;            // MARK is on
+    Offset blockStart = 0;           // first offset of the marked block
+    Offset blockEnd = 0;             // offset just past the marked block
+    Offset markAnchor = 0;           // cursor offset when MARK was switched on
+    Offset countFrom = 0;            // start of the stretch whose line ends are counted
+    Offset countLength = 0;          // length of that stretch
+    int firstTextRow = 1;            // screen row of the window's first text line
+};
+
+struct EditorState {
+    FileSlot active;                 // the file every command works on
+    FileSlot other;                  // the second file, exchanged in by SWAP
+
+    // Screen (set by setupScreen).
+    int splitRow = 1;                // 1: one window; else first text row of the lower window
+    int screenColumns = 80;          // screen width in cells
+    int screenRows = 25;             // screen height in cells
+    int lastTextRow = 23;            // last row with text; the bar is on lastTextRow + 1
+    std::uint8_t textAttr = 0x17;
+    std::uint8_t highlightAttr = 0x70;
+    std::uint8_t messageAttr = 0x0C;
+    std::uint8_t shiftState = 0xFF;  // shift-flag byte at the last poll; 0xFF: none seen
+    std::uint8_t insertMode = 0x80;  // 0x80 insert, 0 overwrite
+    std::uint32_t shownPosition = POSITION_UNKNOWN;  // (row << 16 | column) last drawn
+    char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
+
+    // Shared by both files.
+    std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order
+    std::size_t undoCount = 0;
+};
+
+// The one editor state and the machine it runs on, both set up by startUp.
+EditorState& ed();
+FileSlot& slot();  // ed().active
+platform::Machine& machine();
+void attachMachine(platform::Machine& m);
+
+// The active text's bytes. The block may move when it grows: ask again after openGap.
+std::uint8_t* textBytes();
+
+}  // namespace core

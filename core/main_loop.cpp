@@ -1,0 +1,107 @@
+#include "core/main_loop.h"
+
+#include <algorithm>
+
+#include "core/abandon.h"
+#include "core/cursor_moves.h"
+#include "core/editor_state.h"
+#include "core/invariants.h"
+#include "core/key_dispatch.h"
+#include "core/keyboard.h"
+#include "core/text_buffer.h"
+#include "screen/adapter.h"
+#include "screen/setup_screen.h"
+#include "screen/status_line.h"
+#include "screen/video.h"
+#include "screen/window_draw.h"
+
+namespace core {
+namespace {
+
+constexpr std::uint8_t BACKSPACE = 0x08;
+
+// Between keys: the file name when asked for, the position numbers when they moved, and
+// a new layout when the screen changed size under the editor.
+void idleStep() {
+    screen::followScreenSize();
+    screen::refreshStatus();
+}
+
+// One pass: bring the screen up to date, wait for a key, act on it. True when the
+// program is to end.
+bool pass() {
+    FileSlot& s = slot();
+    screen::drawStatusPosition();
+    if (s.marking) {
+        s.redrawFlags |= redraw::CURSOR_LINE;
+        if (s.cursorRow != s.prevCursorRow) {
+            s.redrawFlags |= redraw::WINDOW;
+            s.redrawFlags &= static_cast<std::uint8_t>(~redraw::CURSOR_LINE);
+        }
+        s.blockStart = std::min(s.cursor, s.markAnchor);
+        s.blockEnd = std::max(s.cursor, s.markAnchor);
+    }
+    s.prevCursorRow = s.cursorRow;
+    screen::placeCursor(s.cursorRow, s.cursorCol, true);
+    if (s.redrawFlags & (redraw::WINDOW | redraw::CURSOR_LINE)) {
+        screen::redrawWindow();
+        s.redrawFlags &= static_cast<std::uint8_t>(~(redraw::WINDOW | redraw::CURSOR_LINE));
+    }
+    for (;;) {
+        pollShiftState();
+        if (keyAvailable()) break;
+        idleStep();
+    }
+    const KeyCode key = getKey();
+    bool end = false;
+    if (key.extended) {
+        end = dispatchKey(key.code);
+    } else if (key.code == BACKSPACE) {
+        if (slot().cursor != 0) {
+            cursorLeft();
+            deleteChar();
+        }
+    } else {
+        typeChar(key.code);
+    }
+#ifdef VEK_INVARIANTS
+    checkInvariants();
+#endif
+    return end;
+}
+
+}  // namespace
+
+void mainLoop() {
+    for (;;) {
+        try {
+            while (!pass()) {
+            }
+            return;
+        } catch (const Abandon&) {
+            // The command was cut short; the state stays as it left it.
+        }
+    }
+}
+
+void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
+    attachMachine(m);
+    ed() = EditorState{};
+    screen::forgetAdapter();
+    FileSlot& s = slot();
+    s.cursor = 0;
+    s.topLine = 0;
+    s.redrawFlags |= redraw::FILE_NAME;
+    screen::setupScreen();
+    setInsertState(true);
+    const platform::BlockHandle block = m.blocks.allocate(BLOCK_STEP);
+    if (block == platform::NO_BLOCK) return;
+    s.textEnd = 0;
+    s.capacity = BLOCK_STEP;
+    s.textBlock = block;
+    s.fileName.clear();
+    (void)firstArgument;  // loading comes with the file services
+    mainLoop();
+}
+
+}  // namespace core

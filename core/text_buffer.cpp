@@ -1,0 +1,110 @@
+#include "core/text_buffer.h"
+
+#include <cstring>
+
+#include "core/cursor_moves.h"
+#include "core/line_rules.h"
+#include "screen/function_key_bar.h"
+#include "screen/window_draw.h"
+
+namespace core {
+
+bool openGap(Offset n) {
+    FileSlot& s = slot();
+    const Offset needed = s.textEnd + n;
+    if (needed < s.textEnd) return false;  // beyond any memory
+    if (needed > s.capacity) {
+        screen::showWorking();
+        const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
+        if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+        s.capacity = newSize;
+    }
+    std::uint8_t* text = textBytes();
+    std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
+    s.textEnd = needed;
+    s.redrawFlags |= redraw::MODIFIED;
+    adjustBookmarkForInsert(n);
+    return true;
+}
+
+void typeChar(std::uint8_t c) {
+    if (c == CR) {
+        insertLineBreak();
+        return;
+    }
+    FileSlot& s = slot();
+    std::uint8_t* text = textBytes();
+    const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
+                           text[s.cursor] != CR && (c != TAB || text[s.cursor] == TAB);
+    if (!overwrite) {
+        if (!openGap(1)) return;  // the key is lost
+        text = textBytes();
+    }
+    text[s.cursor] = c;
+    s.redrawFlags |= redraw::CURSOR_LINE;
+    const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
+    cursorRight();
+    ed().undoCount = keep;
+    s.redrawFlags |= redraw::MODIFIED;
+}
+
+void insertLineBreak() {
+    if (!openGap(2)) return;
+    FileSlot& s = slot();
+    std::uint8_t* text = textBytes();
+    text[s.cursor] = CR;
+    text[s.cursor + 1] = LF;
+    screen::redrawFromCursorLine();
+    cursorLineStart();
+    cursorDown();
+    s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
+}
+
+void deleteChar() {
+    FileSlot& s = slot();
+    if (s.cursor >= s.textEnd) return;
+    std::uint8_t* text = textBytes();
+    const std::uint8_t b = text[s.cursor];
+    recordDeleted(b);
+    const bool lfFollows = s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
+    std::memmove(text + s.cursor, text + s.cursor + 1, s.textEnd - s.cursor - 1);
+    --s.textEnd;
+    adjustBookmarkForDelete(1);
+    if (b == CR) {  // the two lines become one
+        if (lfFollows) deleteChar();
+        screen::redrawFromCursorLine();
+        s.wantedColumn = s.cursorCol;
+        s.redrawFlags |= redraw::MODIFIED;
+        return;
+    }
+    s.redrawFlags |= redraw::CURSOR_LINE | redraw::MODIFIED;
+}
+
+void insertText(const std::uint8_t* source, Offset n) {
+    if (!openGap(n)) return;
+    FileSlot& s = slot();
+    if (n) std::memcpy(textBytes() + s.cursor, source, n);
+    setWindowForCursor(s.cursor, s.cursorRow);
+    s.redrawFlags |= redraw::WINDOW;
+}
+
+void recordDeleted(std::uint8_t b) {
+    EditorState& e = ed();
+    if (e.undoCount < UNDO_MAX) e.undoChars[e.undoCount++] = b;
+}
+
+void adjustBookmarkForInsert(Offset n) {
+    FileSlot& s = slot();
+    if (s.bookmarkSet && s.cursor <= s.bookmark) s.bookmark += n;
+}
+
+void adjustBookmarkForDelete(Offset n) {
+    FileSlot& s = slot();
+    if (!s.bookmarkSet || s.cursor >= s.bookmark) return;
+    if (s.cursor + n + 1 < s.bookmark)
+        s.bookmark -= n;
+    else
+        s.bookmarkSet = false;  // it lay on or right after the deleted bytes
+}
+
+}  // namespace core

@@ -1,0 +1,56 @@
+#include "core/two_files.h"
+
+#include <utility>
+
+#include "core/commands.h"
+#include "core/cursor_moves.h"
+#include "core/editor_state.h"
+#include "screen/function_key_bar.h"
+#include "screen/window_draw.h"
+
+namespace core {
+
+bool exchangeSlots() {
+    EditorState& e = ed();
+    FileSlot& s = e.active;
+    if (e.other.textBlock == platform::NO_BLOCK) {
+        // First use of the other slot: an empty, unnamed text.
+        const platform::BlockHandle block = machine().blocks.allocate(BLOCK_STEP);
+        if (block == platform::NO_BLOCK) return false;
+        e.other.textBlock = block;
+        e.other.textEnd = 0;
+        e.other.capacity = BLOCK_STEP;
+        e.other.fileName.clear();
+    }
+    if (s.firstTextRow != 1) {
+        // Drawn from the top of the screen: what stays visible of it above the lower
+        // window becomes the upper window.
+        const int d = s.firstTextRow - 1;
+        s.cursorRow -= d;
+        s.firstTextRow -= d;
+        s.redrawFlags |= redraw::WINDOW | redraw::FILE_NAME;
+        screen::redrawWindow();
+    }
+    std::swap(e.active, e.other);
+    FileSlot& in = e.active;
+    const int d = e.splitRow - 1;
+    in.firstTextRow += d;
+    in.cursorRow += d;
+    if (in.cursorRow > e.lastTextRow) setWindowForCursor(in.cursor, e.lastTextRow);
+    in.redrawFlags |= redraw::WINDOW | redraw::FILE_NAME;
+    return true;
+}
+
+Outcome swapFiles() {
+    exchangeSlots();
+    return Outcome::CarryOn;
+}
+
+Outcome toggleFilesLabel() {
+    char& digit = ed().filesLabelDigit;
+    digit = digit == '2' ? '4' : '2';
+    screen::drawFunctionKeyBar();
+    return Outcome::CarryOn;
+}
+
+}  // namespace core

@@ -1,0 +1,71 @@
+#pragma once
+// The narrow interfaces through which the editor reaches the PC it runs on. The editor
+// folders include this and nothing below platform/; main.cpp and the tests decide what
+// stands behind each interface.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/registers.h"
+
+namespace platform {
+
+// A real-mode linear address: the BIOS data area at 400h, video memory from A0000h, the
+// ROMs from C0000h.
+using Linear = std::uint32_t;
+
+// The first megabyte as the real-mode selector sees it.
+class LowMemory {
+public:
+    virtual ~LowMemory() = default;
+    virtual std::uint8_t read8(Linear address) const = 0;
+    virtual void write8(Linear address, std::uint8_t value) = 0;
+    virtual std::uint16_t read16(Linear address) const = 0;
+    // One 16-bit store, as a cell (character low, attribute high) goes into video memory.
+    virtual void write16(Linear address, std::uint16_t value) = 0;
+};
+
+// The I/O port space of the display adapters.
+class Ports {
+public:
+    virtual ~Ports() = default;
+    virtual std::uint8_t in(std::uint16_t port) = 0;
+    virtual void out(std::uint16_t port, std::uint8_t value) = 0;
+};
+
+// The BIOS services the editor calls, each with a register block (int 10h, int 16h).
+class Bios {
+public:
+    virtual ~Bios() = default;
+    virtual void video(Registers& r) = 0;
+    virtual void keyboard(Registers& r) = 0;
+    // Interrupts off and on around a retrace-synchronised store; nothing else uses them.
+    virtual void disableInterrupts() {}
+    virtual void enableInterrupts() {}
+};
+
+// Memory blocks reached through a handle. A block may move when it is resized, so its
+// address is asked for again after every resize.
+using BlockHandle = std::uint32_t;
+inline constexpr BlockHandle NO_BLOCK = 0xFFFFFFFFu;
+
+class MemoryBlocks {
+public:
+    virtual ~MemoryBlocks() = default;
+    // NO_BLOCK when the memory cannot be had.
+    virtual BlockHandle allocate(std::size_t bytes) = 0;
+    // False, with the block as it was, when the memory cannot be had.
+    virtual bool resize(BlockHandle block, std::size_t bytes) = 0;
+    virtual void release(BlockHandle block) = 0;
+    virtual std::uint8_t* address(BlockHandle block) = 0;
+    virtual std::size_t size(BlockHandle block) const = 0;
+};
+
+// Everything the editor can reach, handed to it at start-up.
+struct Machine {
+    LowMemory& memory;
+    Ports& ports;
+    Bios& bios;
+    MemoryBlocks& blocks;
+};
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// A frontend is the monitor and keyboard attached to the simulated PC.
+#include "platform/concrete_only.h"
+
+namespace platform::pc {
+
+class Pc;
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Show what the PC's screen holds now. Called when the editor looks at the keyboard,
+    // finds no key and something on the screen changed since the last call.
+    virtual void present(const Pc& pc) = 0;
+    // Wait until something arrives (a key, a shift change, a resize) and feed it to the
+    // PC. False when nothing can ever arrive again: the PC then powers off.
+    virtual bool waitForInput(Pc& pc) = 0;
+};
+
+// Thrown out of a BIOS keyboard call when the frontend has no more input to give (the
+// keys of a test ran out, the terminal went away). It ends the editor's run wherever it
+// stands; whoever started the editor catches it.
+struct PowerOff {};
+
+}  // namespace platform::pc

@@ -1,0 +1,44 @@
+#pragma once
+// The PC enhanced keyboard as the BIOS reports it (int 16h function 10h): a word with the
+// scan code in the high byte and the character in the low byte, for a key and the shift
+// keys held with it. Frontends turn what they receive into these words.
+#include <cstdint>
+#include <optional>
+
+#include "platform/concrete_only.h"
+
+namespace platform::pc {
+
+enum class Key : std::uint8_t {
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del,  // the cursor block
+    Center,                                                 // keypad 5 without Num Lock
+    Enter, Esc, Backspace, Tab,
+};
+
+struct Modifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
+// grey: the separate cursor block (character E0h) rather than the numeric pad.
+std::optional<std::uint16_t> keystroke(Key key, Modifiers mods, bool grey = true);
+// A printable ASCII character or a letter with Ctrl or Alt, on the US layout.
+std::optional<std::uint16_t> charKeystroke(char c, Modifiers mods = {});
+// A byte typed with Alt and the numeric pad: no scan code.
+constexpr std::uint16_t altNumpadKeystroke(std::uint8_t byte) { return byte; }
+
+// Shift-flag byte at 0040:0017h.
+namespace shift {
+inline constexpr std::uint8_t RIGHT_SHIFT = 0x01;
+inline constexpr std::uint8_t LEFT_SHIFT = 0x02;
+inline constexpr std::uint8_t CTRL = 0x04;
+inline constexpr std::uint8_t ALT = 0x08;
+inline constexpr std::uint8_t SCROLL_LOCK = 0x10;
+inline constexpr std::uint8_t NUM_LOCK = 0x20;
+inline constexpr std::uint8_t CAPS_LOCK = 0x40;
+inline constexpr std::uint8_t INSERT = 0x80;
+}  // namespace shift
+
+}  // namespace platform::pc

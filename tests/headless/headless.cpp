@@ -1,0 +1,225 @@
+#include "tests/headless/headless.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "core/cursor_moves.h"
+#include "core/editor_state.h"
+#include "core/line_rules.h"
+#include "core/main_loop.h"
+#include "platform/pc/keystrokes.h"
+
+namespace headless {
+
+using platform::pc::Key;
+using platform::pc::Modifiers;
+namespace shift = platform::pc::shift;
+
+namespace {
+
+struct Named {
+    std::string_view name;
+    Key key;
+};
+constexpr Named NAMED_KEYS[] = {
+    {"F1", Key::F1},       {"F2", Key::F2},       {"F3", Key::F3},     {"F4", Key::F4},
+    {"F5", Key::F5},       {"F6", Key::F6},       {"F7", Key::F7},     {"F8", Key::F8},
+    {"F9", Key::F9},       {"F10", Key::F10},     {"F11", Key::F11},   {"F12", Key::F12},
+    {"Home", Key::Home},   {"Up", Key::Up},       {"PgUp", Key::PgUp}, {"Left", Key::Left},
+    {"Right", Key::Right}, {"End", Key::End},     {"Down", Key::Down}, {"PgDn", Key::PgDn},
+    {"Ins", Key::Ins},     {"Del", Key::Del},     {"Enter", Key::Enter}, {"Esc", Key::Esc},
+    {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
+};
+
+std::uint8_t flagsOf(const Modifiers& m) {
+    return static_cast<std::uint8_t>((m.shift ? shift::LEFT_SHIFT : 0) |
+                                     (m.ctrl ? shift::CTRL : 0) | (m.alt ? shift::ALT : 0));
+}
+
+std::uint8_t modifierBit(std::string_view name) {
+    if (name == "Shift") return shift::LEFT_SHIFT;
+    if (name == "RShift") return shift::RIGHT_SHIFT;
+    if (name == "Ctrl") return shift::CTRL;
+    if (name == "Alt") return shift::ALT;
+    throw std::invalid_argument("no such modifier: " + std::string(name));
+}
+
+}  // namespace
+
+std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view name) {
+    Modifiers mods;
+    bool keypad = false;
+    for (;;) {
+        if (name.size() > 2 && name.substr(0, 2) == "S-") mods.shift = true;
+        else if (name.size() > 2 && name.substr(0, 2) == "C-") mods.ctrl = true;
+        else if (name.size() > 2 && name.substr(0, 2) == "A-") mods.alt = true;
+        else if (name.size() > 3 && name.substr(0, 3) == "KP-") { keypad = true; name.remove_prefix(1); }
+        else break;
+        name.remove_prefix(2);
+    }
+    std::optional<std::uint16_t> word;
+    for (const Named& n : NAMED_KEYS)
+        if (n.name == name) word = platform::pc::keystroke(n.key, mods, !keypad);
+    if (!word && name == "Space") word = platform::pc::charKeystroke(' ', mods);
+    if (!word && name.size() == 1) word = platform::pc::charKeystroke(name[0], mods);
+    if (!word) return std::nullopt;
+    return std::pair{*word, flagsOf(mods)};
+}
+
+Headless::Headless(int columns, int rows) : machine(pc.machine(blocks)) {
+    pc.setTextSize(columns, rows);
+    pc.attach(this);
+}
+
+Headless& Headless::keys(std::string_view names) {
+    std::size_t i = 0;
+    while (i < names.size()) {
+        while (i < names.size() && names[i] == ' ') ++i;
+        std::size_t j = i;
+        while (j < names.size() && names[j] != ' ') ++j;
+        if (j > i) {
+            const std::string_view name = names.substr(i, j - i);
+            const auto key = keyByName(name);
+            if (!key) throw std::invalid_argument("no such key: " + std::string(name));
+            script_.push_back(KeyEvent{key->first, key->second});
+        }
+        i = j;
+    }
+    return *this;
+}
+
+Headless& Headless::type(std::string_view text) {
+    for (char c : text) {
+        const auto b = static_cast<std::uint8_t>(c);
+        std::optional<std::uint16_t> word;
+        if (c == '\r') word = platform::pc::keystroke(Key::Enter, {});
+        else if (c == '\t') word = platform::pc::keystroke(Key::Tab, {});
+        else if (c == '\x1b') word = platform::pc::keystroke(Key::Esc, {});
+        else if (c == '\b') word = platform::pc::keystroke(Key::Backspace, {});
+        else word = platform::pc::charKeystroke(c);
+        script_.push_back(KeyEvent{word.value_or(platform::pc::altNumpadKeystroke(b)), 0});
+    }
+    return *this;
+}
+
+Headless& Headless::burst(std::string_view text) {
+    script_.push_back(Burst{std::string(text)});
+    return *this;
+}
+
+Headless& Headless::keystroke(std::uint16_t word) {
+    script_.push_back(KeyEvent{word, 0});
+    return *this;
+}
+
+Headless& Headless::press(std::string_view modifier) {
+    const std::uint8_t bit = modifierBit(modifier);
+    script_.push_back(ShiftEvent{bit, bit, false});
+    return *this;
+}
+
+Headless& Headless::release(std::string_view modifier) {
+    script_.push_back(ShiftEvent{0, modifierBit(modifier), false});
+    return *this;
+}
+
+Headless& Headless::toggleCapsLock() {
+    script_.push_back(ShiftEvent{0, shift::CAPS_LOCK, true});
+    return *this;
+}
+
+Headless& Headless::then(std::function<void()> check) {
+    script_.push_back(std::move(check));
+    return *this;
+}
+
+bool Headless::waitForInput(platform::pc::Pc& p) {
+    if (script_.empty()) return false;
+    Event e = std::move(script_.front());
+    script_.pop_front();
+    if (auto* k = std::get_if<KeyEvent>(&e)) {
+        if (k->heldFlags)
+            p.pushKey(k->word, static_cast<std::uint8_t>(k->heldFlags | p.shiftFlags()));
+        else
+            p.pushKey(k->word);
+    } else if (auto* b = std::get_if<Burst>(&e)) {
+        Headless scratch;  // only for its script parsing
+        for (char c : b->text) {
+            scratch.type(std::string_view(&c, 1));
+            p.pushKey(std::get<KeyEvent>(scratch.script_.back()).word);
+        }
+    } else if (auto* s = std::get_if<ShiftEvent>(&e)) {
+        if (s->toggle) {
+            p.setShiftKeys(static_cast<std::uint8_t>(p.shiftFlags() ^ s->mask), s->mask);
+        } else {
+            p.setShiftKeys(s->flags, s->mask);
+        }
+    } else {
+        std::get<std::function<void()>>(e)();
+    }
+    return true;
+}
+
+bool Headless::runGuarded(const std::function<void()>& body) {
+    try {
+        body();
+        return true;
+    } catch (const platform::pc::PowerOff&) {
+        return false;
+    }
+}
+
+bool Headless::start(std::optional<std::string> firstArgument) {
+    return runGuarded([&] { core::startUp(machine, firstArgument); });
+}
+
+bool Headless::run() {
+    return runGuarded([] { core::mainLoop(); });
+}
+
+void Headless::setText(std::string_view textWithCursor) {
+    std::string bytes(textWithCursor);
+    const std::size_t mark = bytes.find('|');
+    core::Offset cursor = 0;
+    if (mark != std::string::npos) {
+        bytes.erase(mark, 1);
+        cursor = mark;
+    }
+    core::FileSlot& s = core::slot();
+    const std::size_t size = bytes.size();
+    if (!blocks.resize(s.textBlock, size)) throw std::runtime_error("no memory for the text");
+    if (size) std::memcpy(blocks.address(s.textBlock), bytes.data(), size);
+    s.textEnd = size;
+    s.capacity = size;
+    s.hScroll = 0;
+    s.marking = false;
+    s.bookmarkSet = false;
+    const core::TextView t = core::activeText();
+    s.lineNumber = 1 + core::countLineEnds(t, 0, core::lineStartOf(t, cursor));
+    core::setWindowForCursor(cursor, core::ed().lastTextRow);
+    s.redrawFlags = core::redraw::WINDOW | core::redraw::FILE_NAME;
+}
+
+std::string Headless::text() const {
+    const core::FileSlot& s = core::ed().active;
+    const auto* bytes = reinterpret_cast<const char*>(
+        const_cast<platform::host::HostMemoryBlocks&>(blocks).address(s.textBlock));
+    return std::string(bytes, s.textEnd);
+}
+
+std::string Headless::textWithCursor() const {
+    std::string t = text();
+    t.insert(core::ed().active.cursor, 1, '|');
+    return t;
+}
+
+std::string Headless::row(int r) const {
+    std::string out;
+    for (int c = 0; c < pc.columns(); ++c) {
+        const std::uint8_t ch = pc.cell(r, c).character;
+        out.push_back(ch == 0 ? ' ' : static_cast<char>(ch));
+    }
+    return out;
+}
+
+}  // namespace headless

@@ -1,0 +1,89 @@
+#pragma once
+// A frontend for tests: a script of keys and shift-key changes fed to the simulated PC one
+// at a time whenever the editor waits, and the PC's screen read back. When the script
+// runs out the PC powers off and the test looks at the result.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/concrete_only.h"
+#include "platform/host/memory_blocks.h"
+#include "platform/pc/pc.h"
+
+namespace headless {
+
+class Headless final : public platform::pc::Frontend {
+public:
+    explicit Headless(int columns = 80, int rows = 25);
+
+    // --- the script ------------------------------------------------------------------
+    // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,
+    // End, PgUp, PgDn, Up, Down, Left, Right, Space, a single character; with prefixes
+    // S- C- A- for Shift, Ctrl, Alt (held while the key is read) and KP- for the keypad
+    // form of a cursor key.
+    Headless& keys(std::string_view names);
+    // Each character of the text as a key of its own.
+    Headless& type(std::string_view text);
+    // All the text's characters at once, as a paste would queue them.
+    Headless& burst(std::string_view text);
+    // A raw BIOS keystroke word.
+    Headless& keystroke(std::uint16_t word);
+    // "Shift" (left), "RShift", "Ctrl", "Alt": held until released; "Caps" toggles.
+    Headless& press(std::string_view modifier);
+    Headless& release(std::string_view modifier);
+    Headless& toggleCapsLock();
+    // Runs when the editor next waits, with the screen as it was shown.
+    Headless& then(std::function<void()> check);
+
+    // --- running -----------------------------------------------------------------------
+    // Start-up with the given first argument, then the main loop until the script ends.
+    // True when the editor ended by itself (QUIT) rather than by running out of keys.
+    bool start(std::optional<std::string> firstArgument = std::nullopt);
+    // The main loop again, from the top of a pass, with the keys scripted since.
+    bool run();
+    // Replaces the active text as a load would, with the cursor at the '|' of the text
+    // when there is one (the '|' is not part of the text).
+    void setText(std::string_view textWithCursor);
+    std::string text() const;            // the active text
+    std::string textWithCursor() const;  // with '|' at the cursor
+
+    // --- the screen ----------------------------------------------------------------------
+    std::string row(int r) const;  // characters as bytes, character 0 shown as a blank
+    std::uint8_t character(int r, int c) const { return pc.cell(r, c).character; }
+    std::uint8_t attribute(int r, int c) const { return pc.cell(r, c).attribute; }
+    platform::pc::CursorView cursor() const { return pc.cursor(); }
+    std::uint64_t frames() const { return pc.framesPresented(); }
+
+    platform::pc::Pc pc;
+    platform::host::HostMemoryBlocks blocks;
+    platform::Machine machine;
+
+private:
+    struct KeyEvent {
+        std::uint16_t word;
+        std::uint8_t heldFlags;  // shift keys held while it is read
+    };
+    struct Burst {
+        std::string text;
+    };
+    struct ShiftEvent {
+        std::uint8_t flags, mask;
+        bool toggle;
+    };
+    using Event = std::variant<KeyEvent, Burst, ShiftEvent, std::function<void()>>;
+
+    void present(const platform::pc::Pc&) override {}
+    bool waitForInput(platform::pc::Pc& pc) override;
+    bool runGuarded(const std::function<void()>& body);
+
+    std::deque<Event> script_;
+};
+
+// The BIOS word of a key name as keys() reads it, and the shift flags held with it.
+std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view name);
+
+}  // namespace headless
