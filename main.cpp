@@ -7,6 +7,12 @@
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/pc.h"
 
+namespace {
+constexpr const char* EXIT_BANNER =
+    "\r\n\r\n VEK.EXE version 1.0\r\n"
+    " Every byte as you left it.\r\n";
+}  // namespace
+
 int main(int argc, char** argv) {
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
@@ -16,7 +22,8 @@ int main(int argc, char** argv) {
     try {
         core::startUp(machine, firstArgument);
     } catch (const platform::pc::PowerOff&) {
+        // The terminal went away: nothing more can be asked or shown.
     }
-    std::fputs("\r\n\r\n VEK.EXE version 1.0\r\n", stdout);
+    std::fputs(EXIT_BANNER, stdout);
     return 0;
 }
