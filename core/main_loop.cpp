@@ -38,6 +38,9 @@ bool pass() {
             s.redrawFlags |= redraw::WINDOW;
             s.redrawFlags &= static_cast<std::uint8_t>(~redraw::CURSOR_LINE);
         }
+        // The anchor stays where MARK was pressed while the text changes around it; after
+        // a deletion behind it the block would reach past the text.
+        s.markAnchor = std::min(s.markAnchor, s.textEnd);
         s.blockStart = std::min(s.cursor, s.markAnchor);
         s.blockEnd = std::max(s.cursor, s.markAnchor);
     }

@@ -7,18 +7,6 @@ namespace {
 Outcome notYet() { return Outcome::CarryOn; }
 }  // namespace
 
-Outcome undoDelete() { return notYet(); }
-Outcome toggleMark() { return notYet(); }
-Outcome cutBlock() { return notYet(); }
-Outcome copyBlock() { return notYet(); }
-Outcome pasteClipboard() { return notYet(); }
-Outcome deleteToLineEnd() { return notYet(); }
-Outcome deleteLine() { return notYet(); }
-Outcome undeleteLine() { return notYet(); }
-Outcome upperCase() { return notYet(); }
-Outcome lowerCase() { return notYet(); }
-Outcome pushBookmark() { return notYet(); }
-Outcome popBookmark() { return notYet(); }
 Outcome quitEditor() { return notYet(); }
 Outcome windowCommand() { return notYet(); }
 Outcome rowsCommand() { return notYet(); }
