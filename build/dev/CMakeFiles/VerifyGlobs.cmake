@@ -5,7 +5,14 @@ cmake_policy(SET CMP0009 NEW)
 # VEK_TEST_SOURCES at tests/CMakeLists.txt:8 (file)
 file(GLOB_RECURSE NEW_GLOB LIST_DIRECTORIES false "/work/main/tests/*_test.cpp")
 set(OLD_GLOB
-  "/work/main/tests/start_screen_test.cpp"
+  "/work/main/tests/pc/simulated_pc_test.cpp"
+  "/work/main/tests/screen/draw_line_test.cpp"
+  "/work/main/tests/screen/function_key_bar_test.cpp"
+  "/work/main/tests/screen/start_screen_test.cpp"
+  "/work/main/tests/text/keys_test.cpp"
+  "/work/main/tests/text/long_line_test.cpp"
+  "/work/main/tests/text/moves_test.cpp"
+  "/work/main/tests/text/typing_test.cpp"
   )
 if(NOT "${NEW_GLOB}" STREQUAL "${OLD_GLOB}")
   message("-- GLOB mismatch!")
