@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/editor_state.h"
+#include "core/line_rules.h"
 #include "core/paging.h"
 #include "tests/headless/headless.h"
 
@@ -22,7 +23,9 @@ headless::Headless& editorWithLargeText() {
         std::uint8_t* text = e->blocks.address(s.textBlock);
         for (std::size_t i = 0; i < TEXT_SIZE; ++i) {
             const std::size_t column = i % 40;
-            text[i] = column == 38 ? '\r' : column == 39 ? '\n' : static_cast<std::uint8_t>('a' + column % 26);
+            text[i] = column == 38   ? core::CR
+                      : column == 39 ? core::LF
+                                     : static_cast<std::uint8_t>('a' + column % 26);
         }
         s.textEnd = TEXT_SIZE;
         s.capacity = TEXT_SIZE;
