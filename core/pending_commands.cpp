@@ -7,7 +7,6 @@ namespace {
 Outcome notYet() { return Outcome::CarryOn; }
 }  // namespace
 
-Outcome quitEditor() { return notYet(); }
 Outcome windowCommand() { return notYet(); }
 Outcome rowsCommand() { return notYet(); }
 Outcome columnsCommand() { return notYet(); }
