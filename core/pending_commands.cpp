@@ -16,9 +16,6 @@ Outcome mergeFile() { return notYet(); }
 Outcome printCommand() { return notYet(); }
 Outcome formFeedCommand() { return notYet(); }
 Outcome dosShellCommand() { return notYet(); }
-Outcome findCommand() { return notYet(); }
-Outcome nextCommand() { return notYet(); }
-Outcome replaceCommand() { return notYet(); }
 Outcome loadCommand() { return notYet(); }
 
 }  // namespace core
