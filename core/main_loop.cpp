@@ -63,6 +63,7 @@ bool pass() {
         if (slot().cursor != 0) {
             cursorLeft();
             deleteChar();
+            leaveLineBreak();
         }
     } else {
         typeChar(key.code);
