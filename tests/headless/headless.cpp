@@ -66,7 +66,10 @@ std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view
     return std::pair{*word, flagsOf(mods)};
 }
 
-Headless::Headless(int columns, int rows) : machine(pc.machine(blocks)) {
+Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
+
+Headless::Headless(platform::DosFiles& files, int columns, int rows)
+    : machine(pc.machine(blocks, files)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }

@@ -1,5 +1,0 @@
-if(EXISTS "/work/main/build/dev/tests/vek_tests[1]_tests.cmake")
-  include("/work/main/build/dev/tests/vek_tests[1]_tests.cmake")
-else()
-  add_test(vek_tests_NOT_BUILT vek_tests_NOT_BUILT)
-endif()
