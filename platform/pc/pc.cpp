@@ -331,7 +331,7 @@ void Pc::keyboard(Registers& r) {
         // show, wait for the frontend instead of spinning.
         if (keys_.empty()) {
             takeLiveShiftKeys();
-            if (changed_) {
+            if (changed_ && frontend_) {
                 presentIfChanged();
             } else if (!frontend_ || !frontend_->waitForInput(*this)) {
                 throw PowerOff{};

@@ -78,6 +78,8 @@ public:
     void disableInterrupts() override { interruptsOff_ = true; }
     void enableInterrupts() override { interruptsOff_ = false; }
 
+    // Reads of the colour status port, for tests of the retrace wait.
+    unsigned statusReads() const { return statusReads_; }
     // Count of frames shown, for tests and benchmarks.
     std::uint64_t framesPresented() const { return frames_; }
     // Count of bells (teletype output of character 07h) since power-on; a frontend

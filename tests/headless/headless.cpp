@@ -1,5 +1,6 @@
 #include "tests/headless/headless.h"
 
+#include <cctype>
 #include <cstring>
 #include <stdexcept>
 
@@ -64,6 +65,13 @@ std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view
     if (!word && name.size() == 1) word = platform::pc::charKeystroke(name[0], mods);
     if (!word) return std::nullopt;
     return std::pair{*word, flagsOf(mods)};
+}
+
+std::string caseName(std::string_view name) {
+    std::string n(name);
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
 }
 
 Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}

@@ -88,6 +88,9 @@ private:
     std::deque<Event> script_;
 };
 
+// A case's readable name as a test name: letters and digits kept, the rest '_'.
+std::string caseName(std::string_view name);
+
 // The BIOS word of a key name as keys() reads it, and the shift flags held with it.
 std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view name);
 

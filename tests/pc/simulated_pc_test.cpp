@@ -1,0 +1,152 @@
+// The simulated PC answers the BIOS and the ports as a colour VGA does.
+#include <gtest/gtest.h>
+
+#include "platform/host/memory_blocks.h"
+#include "platform/pc/keystrokes.h"
+#include "platform/pc/pc.h"
+
+namespace {
+
+using platform::Registers;
+using platform::pc::Pc;
+
+Registers video(Pc& pc, std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0,
+                std::uint16_t dx = 0) {
+    Registers r;
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    pc.video(r);
+    return r;
+}
+
+TEST(SimulatedPc, BiosDataAreaOfA80x25ColourVga) {
+    Pc pc;
+    EXPECT_EQ(pc.read8(0x410) & 0x30, 0x20);
+    EXPECT_EQ(pc.read8(0x449), 3);
+    EXPECT_EQ(pc.read16(0x44A), 80);
+    EXPECT_EQ(pc.read8(0x484), 24);
+    EXPECT_EQ(pc.read16(0x463), 0x3D4);
+    EXPECT_EQ(pc.read16(0x485), 16);
+    EXPECT_EQ(pc.read8(0x487) & 0x08, 0) << "the VGA is the active adapter";
+}
+
+TEST(SimulatedPc, VideoBiosAnswers) {
+    Pc pc;
+    Registers r = video(pc, 0x0F00);
+    EXPECT_EQ(r.al(), 3);
+    EXPECT_EQ(r.ah(), 80);
+    EXPECT_EQ(r.bh(), 0);
+    r = video(pc, 0x1200, 0x0010);
+    EXPECT_NE(r.bl(), 0x10) << "an EGA/VGA BIOS answers";
+    EXPECT_EQ(r.bh(), 0) << "colour";
+    r = video(pc, 0x1A00);
+    EXPECT_EQ(r.al(), 0x1A);
+    EXPECT_EQ(r.bl(), 0x08) << "VGA, colour display";
+}
+
+TEST(SimulatedPc, CursorThroughTheBiosAndThroughTheCrtc) {
+    Pc pc;
+    video(pc, 0x0200, 0, 0, Registers::join(3, 7));
+    video(pc, 0x0100, 0, Registers::join(2, 7));
+    EXPECT_EQ(pc.cursor().row, 3);
+    EXPECT_EQ(pc.cursor().column, 7);
+    EXPECT_TRUE(pc.cursor().tall());
+    EXPECT_EQ(pc.read16(0x460), Registers::join(2, 7));
+    pc.out(0x3D4, 0x0A);
+    pc.out(0x3D5, 5);
+    EXPECT_FALSE(pc.cursor().tall());
+    pc.out(0x3D4, 0x0A);
+    pc.out(0x3D5, 0x20);
+    EXPECT_TRUE(pc.cursor().hidden);
+    pc.out(0x3B4, 0x0B);  // the monochrome index port reaches the same registers
+    pc.out(0x3B5, 13);
+    EXPECT_EQ(pc.crtc(0x0B), 13);
+}
+
+TEST(SimulatedPc, TheStatusPortGoesThroughRetraces) {
+    Pc pc;
+    bool seen0 = false, seen1 = false;
+    for (int i = 0; i < 4; ++i) ((pc.in(0x3DA) & 1) ? seen1 : seen0) = true;
+    EXPECT_TRUE(seen0 && seen1);
+}
+
+TEST(SimulatedPc, TextModeOfAnySizeVideoMemoryHolds) {
+    Pc pc;
+    EXPECT_TRUE(pc.setTextSize(132, 43));
+    EXPECT_EQ(pc.read16(0x44A), 132);
+    EXPECT_EQ(pc.read8(0x484), 42);
+    EXPECT_FALSE(pc.setTextSize(132, 43)) << "no change";
+    pc.setTextSize(300, 100);
+    EXPECT_EQ(pc.columns(), 255);
+    EXPECT_EQ(pc.rows(), 64) << "32 KB of text memory hold 64 rows of 255";
+    video(pc, 0x0003);
+    EXPECT_EQ(pc.columns(), 80) << "mode 3 is 80×25 again";
+    EXPECT_EQ(pc.rows(), 25);
+}
+
+TEST(SimulatedPc, KeyboardBiosQueueAndInsertToggle) {
+    Pc pc;
+    Registers r;
+    r.ax = 0x0200;
+    pc.keyboard(r);
+    EXPECT_EQ(r.al() & 0x80, 0);
+    pc.pushKey(0x52E0);  // Ins
+    pc.keyboard(r = Registers{0x0200});
+    EXPECT_EQ(r.al() & 0x80, 0x80) << "the BIOS flips Insert as the key arrives";
+    for (std::uint16_t k = 0; k < 5000; ++k) pc.pushKey(0x1E61);  // a paste's worth
+    EXPECT_EQ(pc.keysWaiting(), 5001u);
+    pc.keyboard(r = Registers{0x1100});
+    EXPECT_FALSE(r.zeroFlag);
+    EXPECT_EQ(r.ax, 0x52E0);
+    pc.keyboard(r = Registers{0x1000});
+    EXPECT_EQ(r.ax, 0x52E0);
+    pc.keyboard(r = Registers{0x0000});
+    EXPECT_EQ(r.ax, 0x1E61);
+}
+
+TEST(SimulatedPc, AKeyStruckWithShiftShowsShiftWhileItIsRead) {
+    Pc pc;
+    pc.pushKey(0x1C0D, platform::pc::shift::LEFT_SHIFT);
+    Registers r{0x1000};
+    pc.keyboard(r);
+    pc.keyboard(r = Registers{0x0200});
+    EXPECT_EQ(r.al() & 0x03, 0x02);
+    pc.setShiftKeys(0, 0x0F);  // released meanwhile …
+    pc.keyboard(r = Registers{0x0200});
+    EXPECT_EQ(r.al() & 0x03, 0x02) << "… but the key is still being read";
+    EXPECT_THROW(pc.keyboard(r = Registers{0x1100}), platform::pc::PowerOff)
+        << "no frontend: nothing will ever come";
+    pc.keyboard(r = Registers{0x0200});
+    EXPECT_EQ(r.al() & 0x03, 0) << "once the queue ran dry the live state shows";
+}
+
+TEST(Keystrokes, BiosWordsOfTheEnhancedKeyboard) {
+    using platform::pc::Key;
+    using platform::pc::keystroke;
+    using platform::pc::charKeystroke;
+    const platform::pc::Modifiers none, s{true, false, false}, c{false, true, false},
+        a{false, false, true};
+    EXPECT_EQ(keystroke(Key::F1, none), 0x3B00);
+    EXPECT_EQ(keystroke(Key::F10, s), 0x5D00);
+    EXPECT_EQ(keystroke(Key::F7, c), 0x6400);
+    EXPECT_EQ(keystroke(Key::F10, a), 0x7100);
+    EXPECT_EQ(keystroke(Key::Left, none), 0x4BE0);
+    EXPECT_EQ(keystroke(Key::Left, none, false), 0x4B00);
+    EXPECT_EQ(keystroke(Key::Left, c), 0x73E0);
+    EXPECT_EQ(keystroke(Key::PgUp, c), 0x84E0);
+    EXPECT_EQ(keystroke(Key::End, c), 0x75E0);
+    EXPECT_EQ(keystroke(Key::Enter, none), 0x1C0D);
+    EXPECT_EQ(keystroke(Key::Enter, c), 0x1C0A);
+    EXPECT_EQ(keystroke(Key::Esc, none), 0x011B);
+    EXPECT_EQ(keystroke(Key::Backspace, none), 0x0E08);
+    EXPECT_EQ(keystroke(Key::Backspace, c), 0x0E7F);
+    EXPECT_EQ(keystroke(Key::Tab, none), 0x0F09);
+    EXPECT_EQ(charKeystroke('c', c), 0x2E03);
+    EXPECT_EQ(charKeystroke('a'), 0x1E61);
+    EXPECT_EQ(charKeystroke('A'), 0x1E41);
+    EXPECT_EQ(charKeystroke('x', a), 0x2D00);
+}
+
+}  // namespace
