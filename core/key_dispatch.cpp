@@ -3,9 +3,10 @@
 namespace core {
 
 bool dispatchKey(std::uint8_t scanCode) {
-    const KeyBinding* b = findBinding(scanCode);
-    if (!b) return false;  // keys outside the table (Ctrl-Break's 0 too) are ignored
-    return b->handler() == Outcome::EndProgram;
+    const std::size_t i = bindingIndex(scanCode);
+    // Keys outside the table, Ctrl-Break's 0 among them, are ignored.
+    if (i == KeyDispatchTable.size()) return false;
+    return KeyDispatchTable[i].handler() == Outcome::EndProgram;
 }
 
 }  // namespace core

@@ -63,10 +63,18 @@ inline constexpr std::array<KeyBinding, 43> KeyDispatchTable{{
     {0x5A, "MERGE", "merge a file", mergeFile},
 }};
 
-constexpr const KeyBinding* findBinding(std::uint8_t scanCode) {
-    for (const KeyBinding& b : KeyDispatchTable)
-        if (b.scanCode == scanCode) return &b;
-    return nullptr;
+// The row of a scan code, or the table's size when the key is not bound. An index rather
+// than a pointer, so that compile-time checks can use it under every build's options.
+constexpr std::size_t bindingIndex(std::uint8_t scanCode) {
+    for (std::size_t i = 0; i < KeyDispatchTable.size(); ++i)
+        if (KeyDispatchTable[i].scanCode == scanCode) return i;
+    return KeyDispatchTable.size();
+}
+
+// The label the function-key bar shows for a key; empty when it has none.
+constexpr std::string_view labelOf(std::uint8_t scanCode) {
+    const std::size_t i = bindingIndex(scanCode);
+    return i < KeyDispatchTable.size() ? KeyDispatchTable[i].label : std::string_view{};
 }
 
 consteval bool scanCodesUnique() {

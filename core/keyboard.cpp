@@ -5,8 +5,20 @@
 
 namespace core {
 namespace {
+
 constexpr platform::Linear SHIFT_FLAGS = 0x417;
 constexpr std::uint8_t INSERT_BIT = 0x80;
+
+// The shift-flag byte (int 16h function 02h), with insertMode brought in step with it.
+std::uint8_t readShiftFlags() {
+    platform::Registers r;
+    r.ax = 0x0200;
+    machine().bios.keyboard(r);
+    const std::uint8_t flags = r.al();
+    ed().insertMode = flags & INSERT_BIT;
+    return flags;
+}
+
 }  // namespace
 
 bool keyAvailable() {
@@ -28,16 +40,14 @@ KeyCode getKey() {
 }
 
 void pollShiftState() {
-    platform::Registers r;
-    r.ax = 0x0200;
-    machine().bios.keyboard(r);
-    const std::uint8_t flags = r.al();
-    ed().insertMode = flags & INSERT_BIT;
+    const std::uint8_t flags = readShiftFlags();
     if (flags != ed().shiftState) {
         ed().shiftState = flags;
         screen::drawFunctionKeyBar();
     }
 }
+
+bool readInsertState() { return (readShiftFlags() & INSERT_BIT) != 0; }
 
 void setInsertState(bool on) {
     platform::LowMemory& m = machine().memory;

@@ -19,7 +19,6 @@ Outcome upperCase() { return notYet(); }
 Outcome lowerCase() { return notYet(); }
 Outcome pushBookmark() { return notYet(); }
 Outcome popBookmark() { return notYet(); }
-Outcome quitEditor() { return notYet(); }
 Outcome windowCommand() { return notYet(); }
 Outcome rowsCommand() { return notYet(); }
 Outcome columnsCommand() { return notYet(); }

@@ -27,9 +27,7 @@ constexpr std::array<std::array<int, 10>, 4> BLANK_WIDTH = {{
 }};
 
 constexpr std::string_view labelOf(int group, int key) {
-    const core::KeyBinding* b =
-        core::findBinding(static_cast<std::uint8_t>(F1_SCAN[group] + key));
-    return b ? b->label : std::string_view{};
+    return core::labelOf(static_cast<std::uint8_t>(F1_SCAN[group] + key));
 }
 
 consteval bool everyGroupFifty() {

@@ -1,0 +1,32 @@
+#pragma once
+// The one-line editor behind every text prompt: a field on one screen row that scrolls
+// sideways under a text longer than it is wide.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "prompt/prompt_line.h"
+
+namespace prompt {
+
+// One run of editLine; nothing of it outlives the call. Positions count characters of the
+// text, columns count screen cells.
+struct LineEditState {
+    std::string& text;           // the caller's buffer; its size is the text's length
+    std::size_t capacity;        // most characters the text may hold
+    std::size_t cursor = 0;      // 0 … length, and never beyond capacity − 1
+    std::size_t firstShown = 0;  // position of the character in the field's first column
+    int fieldRow = 0;            // screen row of the field
+    int fieldColumn = 0;         // screen column where the field begins
+    std::uint8_t attribute = 0;  // of every cell of the field
+    int rightEdge = 0;           // the field ends just before this column
+
+    std::size_t length() const { return text.size(); }
+};
+
+// Lets the user edit s.text until Enter or Esc, starting with the cursor on the first
+// character whatever the text; the hardware cursor is off when it returns. A text longer
+// than the capacity, or holding a NUL, is cut there first.
+Entry editLine(LineEditState& s);
+
+}  // namespace prompt
