@@ -22,9 +22,6 @@ Outcome popBookmark() { return notYet(); }
 Outcome windowCommand() { return notYet(); }
 Outcome rowsCommand() { return notYet(); }
 Outcome columnsCommand() { return notYet(); }
-Outcome saveCommand() { return notYet(); }
-Outcome newFile() { return notYet(); }
-Outcome mergeFile() { return notYet(); }
 Outcome printCommand() { return notYet(); }
 Outcome formFeedCommand() { return notYet(); }
 Outcome dosShellCommand() { return notYet(); }

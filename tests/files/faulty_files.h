@@ -18,7 +18,8 @@ namespace filetest {
 class FaultyFiles final : public platform::host::HostDosFiles {
 public:
     // --- what to fail ----------------------------------------------------------------
-    std::optional<std::uint64_t> freeBytes;       // the free space every file system reports
+    // The free space every file system reports; a file removed adds its size to it.
+    std::optional<std::uint64_t> freeBytes;
     std::optional<std::uint64_t> diskFullAfter;   // bytes written in all before writes fail
     std::set<std::string> undeletable;            // names whose removal is access denied
     bool noTemporaryFiles = false;
@@ -69,7 +70,10 @@ public:
     }
     platform::FileError remove(const std::string& name) override {
         if (undeletable.count(name) && exists(name)) return platform::FileError::AccessDenied;
-        return HostDosFiles::remove(name);
+        const auto info = HostDosFiles::attributes(name);
+        const platform::FileError e = HostDosFiles::remove(name);
+        if (e == platform::FileError::None && freeBytes && info.ok()) *freeBytes += info.value.size;
+        return e;
     }
     platform::FileError rename(const std::string& from, const std::string& to) override {
         renames.push_back(from + " -> " + to);

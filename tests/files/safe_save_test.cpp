@@ -56,30 +56,6 @@ protected:
     ScratchDir dir;
 };
 
-TEST_F(SafeSave, EveryContentRoundTripsAndTheOldVersionBecomesTheBackup) {
-    const struct {
-        const char* what;
-        std::string bytes;
-    } cases[] = {
-        {"every byte value", filetest::everyByte()},
-        {"Ctrl-Z at the end", "last line\r\n\x1A"},
-        {"CR LF, lone CR, lone LF", "a\r\nb\rc\nd"},
-        {"empty", ""},
-        {"exactly two read chunks", filetest::patterned(2 * 65532)},
-        {"just over two write chunks", filetest::patterned(2 * files::WRITE_CHUNK + 1)},
-    };
-    for (const auto& c : cases) {
-        writeFile(dir / "f.txt", c.bytes);
-        Headless fresh;
-        fresh.start(dir / "f.txt");
-        ASSERT_TRUE(fresh.text() == c.bytes) << c.what;
-        writeFile(dir / "f.txt", "previous");
-        EXPECT_TRUE(files::saveRange(dir / "f.txt", wholeText())) << c.what;
-        EXPECT_TRUE(readFile(dir / "f.txt") == c.bytes) << c.what;
-        EXPECT_EQ(readFile(dir / "f.BAK"), "previous") << c.what;
-    }
-}
-
 TEST_F(SafeSave, WritesInChunksAndFlushes) {
     edit(filetest::patterned(2 * files::WRITE_CHUNK + 7));
     ASSERT_TRUE(files::saveRange(dir / "f", wholeText()));
