@@ -9,6 +9,7 @@
 #include "core/key_dispatch.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "files/loading.h"
 #include "screen/adapter.h"
 #include "screen/setup_screen.h"
 #include "screen/status_line.h"
@@ -104,7 +105,7 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    (void)firstArgument;  // loading comes with the file services
+    if (firstArgument) files::loadFirstArgument(*firstArgument);
     mainLoop();
 }
 
