@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -78,11 +79,13 @@ Terminal::Terminal(int in, int out) : tty_(in, out), renderer_(RenderOptions{}) 
 
 Terminal::~Terminal() {
     if (started_) tty_.leave();
+    if (keyLog_) std::fclose(keyLog_);
 }
 
 std::string Terminal::enterSequence() const {
     // No autowrap: the last cell of the last row is drawn without scrolling the screen.
     std::string s = "\x1b[?7l\x1b[?2004h";
+    if (!probed_) return s;  // the keyboard's protocol once the terminal has said which
     if (kitty_) s += "\x1b[>27u\x1b[?1004h";  // every key and modifier, press and release
     else if (!console_) s += "\x1b[>4;2m";    // modifyOtherKeys: Shift-Enter is not Enter
     return s;
@@ -90,7 +93,8 @@ std::string Terminal::enterSequence() const {
 
 std::string Terminal::leaveSequence() const {
     std::string s;
-    if (kitty_) s += "\x1b[<u\x1b[?1004l";
+    if (!probed_) {
+    } else if (kitty_) s += "\x1b[<u\x1b[?1004l";
     else if (!console_) s += "\x1b[>4m";
     s += "\x1b[?2004l\x1b[?7h";
     s += renderer_.restoreSequence();
@@ -119,11 +123,13 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
     // The console would show the questions it does not understand as text.
     if (!console_ && !(term && (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)))
         probe(pc);
+    probed_ = true;
     decoder_.setConsole(console_);
     decoder_.setLiveModifiers(kitty_);
     renderer_ = Renderer(optionsFor(console_, sync_));
     tty_.setSequences(enterSequence(), leaveSequence());
-    if (kitty_) write("\x1b[>4m\x1b[>27u\x1b[?1004h");
+    write(enterSequence());
+    if (const char* log = std::getenv("VEK_KEY_LOG")) keyLog_ = std::fopen(log, "a");
     followSize(pc);
     if (console_) pollConsoleShift(pc);
     return true;
@@ -187,6 +193,10 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     for (const Input& in : inputs) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
             pc.pushKey(k->word, k->held);
+            if (keyLog_) {
+                std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
+                std::fflush(keyLog_);
+            }
             fed = true;
             if (kitty_ || console_ || pasting_) continue;
             // The terminal tells modifiers only with keys: show them for a moment.

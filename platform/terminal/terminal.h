@@ -5,6 +5,7 @@
 // shift-state ioctl) and uses the best of it.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ private:
     KeyDecoder decoder_;
     Renderer renderer_;
     bool started_ = false;
+    bool probed_ = false;      // the terminal's abilities are known
+    // VEK_KEY_LOG names a file that gets a line per key: its BIOS word and the shift keys
+    // held with it. A diagnostic for telling what a terminal sends, and for the tests.
+    std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
     bool sync_ = false;
