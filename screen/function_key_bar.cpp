@@ -27,9 +27,10 @@ constexpr std::array<std::array<int, 10>, 4> BLANK_WIDTH = {{
 }};
 
 constexpr std::string_view labelOf(int group, int key) {
-    const core::KeyBinding* b =
-        core::findBinding(static_cast<std::uint8_t>(F1_SCAN[group] + key));
-    return b ? b->label : std::string_view{};
+    const auto scan = static_cast<std::uint8_t>(F1_SCAN[group] + key);
+    for (const core::KeyBinding& b : core::KeyDispatchTable)
+        if (b.scanCode == scan) return b.label;
+    return std::string_view{};
 }
 
 consteval bool everyGroupFifty() {
