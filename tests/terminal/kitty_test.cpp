@@ -36,7 +36,7 @@ public:
                     "/keys kitty --config NONE -o allow_remote_control=yes"
                     " -o initial_window_width=90c -o initial_window_height=30c"
                     " --listen-on unix:" + dir_ + "/socket " VEK_BINARY
-                    " >kitty.log 2>&1 & echo $! > kitty.pid)");
+                    " >kitty.log 2>&1 & echo $! > " + dir_ + "/kitty.pid)");
     }
     ~Kitty() {
         shellOutput("kill $(cat " + dir_ + "/kitty.pid) $(cat " + dir_ + "/xvfb.pid) 2>/dev/null");
