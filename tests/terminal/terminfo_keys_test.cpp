@@ -162,9 +162,11 @@ TEST(TerminfoKeys, TmuxAndScreen) {
 }
 
 TEST(TerminfoKeys, XtermDescendants) {
-    // VTE, Konsole, st and kitty's own entry (its keys before the protocol is pushed).
-    for (const char* name : {"gnome", "konsole", "st-256color", "xterm-kitty"})
+    // VTE, Konsole, st and kitty's own entry (its keys before the protocol is pushed),
+    // which comes with kitty (kitty-terminfo) rather than with ncurses-term.
+    for (const char* name : {"gnome", "konsole", "st-256color"})
         checkTerminal(name, with(COMMON, xtermModified(false)));
+    if (terminfo("xterm-kitty")) checkTerminal("xterm-kitty", with(COMMON, xtermModified(false)));
 }
 
 // rxvt's numbering: kf11–kf20 are F11, F12 and Shift-F3 … Shift-F10; kf23–kf32 Ctrl-F1 …
