@@ -50,7 +50,10 @@ void loadFirstArgument(const std::string& name) {
         return;
     }
     s.fileName = *full;
-    if (!loadFile(*full)) s.fileName.clear();
+    if (loadFile(*full)) return;
+    s.fileName.clear();
+    // The screen may have been laid out again while the message waited, and the name drawn.
+    s.redrawFlags |= core::redraw::FILE_NAME;
 }
 
 }  // namespace files

@@ -120,12 +120,18 @@ Entry editLine(LineEditState& s) {
     if (s.length() > s.capacity) s.text.resize(s.capacity);
     s.cursor = 0;
     s.firstShown = 0;
-    for (;;) {
+    const auto show = [&s] {
         keepCursorInField(s);
         drawField(s);
         screen::placeCursor(s.fieldRow, s.fieldColumn + static_cast<int>(s.cursor - s.firstShown),
                             true);
-        const core::KeyCode key = core::getKey();
+    };
+    for (;;) {
+        show();
+        const core::KeyCode key = awaitKey([&] {
+            if (s.placePrompt) s.placePrompt(s);
+            show();
+        });
         if (key.extended) {
             extendedKey(s, key.code);
         } else if (key.code == ENTER || key.code == ESC) {

@@ -3,6 +3,7 @@
 // sideways under a text longer than it is wide.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "prompt/prompt_line.h"
@@ -20,6 +21,9 @@ struct LineEditState {
     int fieldColumn = 0;         // screen column where the field begins
     std::uint8_t attribute = 0;  // of every cell of the field
     int rightEdge = 0;           // the field ends just before this column
+    // Where the screen can change size under the entry: draws what stands before the field
+    // again and sets the field's row and edge for the screen as it now is.
+    std::function<void(LineEditState&)> placePrompt = {};
 
     std::size_t length() const { return text.size(); }
 };

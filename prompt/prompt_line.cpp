@@ -6,7 +6,10 @@
 #include "core/editor_state.h"
 #include "core/keyboard.h"
 #include "prompt/line_edit.h"
+#include "screen/setup_screen.h"
+#include "screen/status_line.h"
 #include "screen/video.h"
+#include "screen/window_draw.h"
 
 namespace prompt {
 namespace {
@@ -15,29 +18,43 @@ int promptRow() { return core::ed().lastTextRow + 1; }
 
 }  // namespace
 
+core::KeyCode awaitKey(const std::function<void()>& redrawRow) {
+    while (!core::keyAvailable()) {
+        if (!screen::followScreenSize()) continue;
+        screen::redrawWindow();
+        screen::refreshStatus();
+        redrawRow();
+    }
+    return core::getKey();
+}
+
 Entry askText(std::string_view promptText, std::string& buffer, std::size_t capacity) {
     core::EditorState& e = core::ed();
     e.shiftState = 0xFF;  // the function-key bar comes back at the next poll
-    screen::writeTextClearRow(promptRow(), 0, promptText, e.highlightAttr);
-    const int rightEdge = std::min(e.screenColumns, MAX_FIELD_EDGE);
-    // A prompt as wide as the row still leaves the field one cell.
-    const int fieldColumn = std::min(static_cast<int>(promptText.size()), rightEdge - 1);
-    LineEditState s{.text = buffer,
-                    .capacity = capacity,
-                    .fieldRow = promptRow(),
-                    .fieldColumn = fieldColumn,
-                    .attribute = e.highlightAttr,
-                    .rightEdge = rightEdge};
+    LineEditState s{.text = buffer, .capacity = capacity, .attribute = e.highlightAttr};
+    // The prompt, and the field after it as far as the row allows.
+    s.placePrompt = [promptText](LineEditState& field) {
+        const core::EditorState& now = core::ed();
+        screen::writeTextClearRow(promptRow(), 0, promptText, field.attribute);
+        field.fieldRow = promptRow();
+        field.rightEdge = std::min(now.screenColumns, MAX_FIELD_EDGE);
+        // A prompt as wide as the row still leaves the field one cell.
+        field.fieldColumn = std::min(static_cast<int>(promptText.size()), field.rightEdge - 1);
+    };
+    s.placePrompt(s);
     return editLine(s);
 }
 
 char askYesNo(std::string_view question, std::uint8_t attribute) {
-    const int row = promptRow();
-    screen::writeTextClearRow(row, 0, question, attribute);
-    const int column = std::min(static_cast<int>(question.size()), core::ed().screenColumns - 1);
-    screen::placeCursor(row, column, false);
+    const auto show = [&] {
+        const int row = promptRow();
+        screen::writeTextClearRow(row, 0, question, attribute);
+        const int column = std::min(static_cast<int>(question.size()), core::ed().screenColumns - 1);
+        screen::placeCursor(row, column, false);
+    };
+    show();
     for (;;) {
-        const core::KeyCode key = core::getKey();
+        const core::KeyCode key = awaitKey(show);
         if (key.extended) continue;  // a scan code may equal a letter's byte
         switch (key.code) {
             case 'Y':

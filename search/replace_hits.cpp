@@ -6,6 +6,7 @@
 #include "core/cursor_moves.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "prompt/prompt_line.h"
 #include "screen/video.h"
 #include "screen/window_draw.h"
 #include "search/replace_all.h"
@@ -20,9 +21,14 @@ constexpr std::uint8_t ESC = 0x1B;
 
 Answer askReplace() {
     const core::EditorState& e = core::ed();
-    screen::writeTextClearRow(e.lastTextRow + 1, 0, " replace? (Yes/No/All)", e.highlightAttr);
+    const auto show = [&e] {
+        screen::writeTextClearRow(e.lastTextRow + 1, 0, " replace? (Yes/No/All)", e.highlightAttr);
+        const core::FileSlot& s = core::slot();
+        screen::placeCursor(s.cursorRow, s.cursorCol, true);  // on the hit
+    };
+    show();
     for (;;) {
-        const core::KeyCode k = core::getKey();
+        const core::KeyCode k = prompt::awaitKey(show);
         if (k.extended) continue;
         switch (k.code) {
         case 'Y': case 'y': return Answer::Yes;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -98,7 +99,12 @@ inline bool eventually(const std::function<bool()>& condition) {
 class TmuxSession {
 public:
     // env: assignments for the editor's environment, such as "COLORTERM=truecolor".
-    TmuxSession(int columns, int rows, const std::string& env = "COLORTERM=truecolor") {
+    TmuxSession(int columns, int rows, const std::string& env = "COLORTERM=truecolor")
+        : TmuxSession(columns, rows, env, "", "") {}
+    // arguments: the editor's command line, quoted for the shell by the caller; directory:
+    // where it runs ("" for the test's own).
+    TmuxSession(int columns, int rows, const std::string& env, const std::string& arguments,
+                const std::string& directory) {
         static int serial = 0;
         dir_ = "/tmp/vek-tmux-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
         std::system(("mkdir -p " + dir_).c_str());
@@ -110,7 +116,9 @@ public:
                  << "set -g status off\n"
                  << "set -s escape-time 0\n";
         }
-        const std::string command = "echo $$ > " + dir_ + "/pid; env " + env + " " VEK_BINARY
+        const std::string command = (directory.empty() ? "" : "cd " + directory + " && ") +
+                                    "echo $$ > " + dir_ + "/pid; env " + env + " " VEK_BINARY +
+                                    (arguments.empty() ? "" : " " + arguments) +
                                     "; echo EXIT $?; stty -a; sleep 60";
         tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
              " '" + command + "'");
@@ -131,6 +139,14 @@ public:
     std::string row(int r) const {
         const auto s = screen();
         return r < static_cast<int>(s.size()) ? s[static_cast<std::size_t>(r)] : std::string();
+    }
+    // The screen with everything that scrolled off its top before it.
+    std::vector<std::string> history() const { return lines(tmux("capture-pane -p -N -S -")); }
+    // Where the terminal's cursor stands: column, row.
+    std::pair<int, int> cursor() const {
+        int x = -1, y = -1;
+        std::sscanf(tmux("display-message -p '#{cursor_x} #{cursor_y}'").c_str(), "%d %d", &x, &y);
+        return {x, y};
     }
     void keys(const std::string& names) const { tmux("send-keys " + names); }
     void text(const std::string& literal) const { tmux("send-keys -l '" + literal + "'"); }
