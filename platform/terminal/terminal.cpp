@@ -30,8 +30,10 @@ constexpr auto HELD_AFTER_KEY = 600ms;
 constexpr auto CONSOLE_POLL = 40ms;
 // A paste that stops arriving this long is taken as ended.
 constexpr auto PASTE_STALL = 1000ms;
-// How long the terminal may take to answer what it is asked at start-up.
-constexpr auto PROBE_WAIT = 1000ms;
+// How long the terminal may take to answer what it is asked at start-up. Every terminal
+// answers the last question, device attributes, so this is only the limit for a busy or
+// remote one: a software-rendered terminal on a loaded machine took over a second.
+constexpr auto PROBE_WAIT = 3000ms;
 
 constexpr std::uint8_t HELD = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
 constexpr std::uint8_t LOCKS = shift::CAPS_LOCK | shift::NUM_LOCK | shift::SCROLL_LOCK;
