@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/main_loop.h"
+#include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/pc.h"
 
@@ -16,7 +17,8 @@ constexpr const char* EXIT_BANNER =
 int main(int argc, char** argv) {
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
-    platform::Machine machine = pc.machine(blocks);
+    platform::host::HostDosFiles files;
+    platform::Machine machine = pc.machine(blocks, files);
     std::optional<std::string> firstArgument;
     if (argc > 1) firstArgument = argv[1];
     try {

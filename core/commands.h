@@ -46,10 +46,7 @@ Outcome windowCommand();
 Outcome rowsCommand();
 Outcome columnsCommand();
 
-// Files, printing, the shell (files).
-Outcome saveCommand();
-Outcome newFile();
-Outcome mergeFile();
+// Printing, the shell (files).
 Outcome printCommand();
 Outcome formFeedCommand();
 Outcome dosShellCommand();
@@ -62,4 +59,17 @@ Outcome replaceCommand();
 // Load with its file list (prompt).
 Outcome loadCommand();
 
+}  // namespace core
+
+// Save, new and merge (files).
+namespace files {
+core::Outcome saveCommand();
+core::Outcome newFile();
+core::Outcome mergeFile();
+}  // namespace files
+
+namespace core {
+using files::mergeFile;
+using files::newFile;
+using files::saveCommand;
 }  // namespace core

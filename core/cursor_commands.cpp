@@ -12,7 +12,13 @@ Outcome leftKey() { cursorLeft(); return Outcome::CarryOn; }
 Outcome rightKey() { cursorRight(); return Outcome::CarryOn; }
 Outcome endKey() { cursorLineEnd(); return Outcome::CarryOn; }
 Outcome downKey() { cursorDown(); return Outcome::CarryOn; }
-Outcome delKey() { deleteChar(); return Outcome::CarryOn; }
+// A lone CR and a lone LF brought together become one line break; the cursor must not
+// stay between them.
+Outcome delKey() {
+    deleteChar();
+    leaveLineBreak();
+    return Outcome::CarryOn;
+}
 
 }  // namespace core
 

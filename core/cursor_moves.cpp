@@ -77,6 +77,13 @@ void setWindowForCursor(Offset p, int row) {
     s.wantedColumn = s.cursorCol;
 }
 
+void leaveLineBreak() {
+    FileSlot& s = slot();
+    if (!insideLineBreak(activeText(), s.cursor)) return;
+    setWindowForCursor(s.cursor + 1, s.cursorRow);
+    s.redrawFlags |= redraw::WINDOW;
+}
+
 void cursorLineStart() {
     FileSlot& s = slot();
     s.cursor = lineStartOf(activeText(), s.cursor);

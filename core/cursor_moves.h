@@ -9,6 +9,10 @@ void computeCursorColumn();
 void placeAtWantedColumn();
 void setWindowForCursor(Offset p, int row);
 void scrollLeft();
+// A change of the text can join a CR before the cursor to an LF at it (a lone CR and a
+// lone LF becoming one break). The cursor then steps over the LF onto the line's start,
+// which keeps its line, its row and lineNumber.
+void leaveLineBreak();
 
 // Key handlers: Home, End, Up, Down, Left, Right.
 void cursorLineStart();

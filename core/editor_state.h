@@ -18,6 +18,9 @@ using DisplayColumn = std::size_t;
 inline constexpr std::size_t BLOCK_STEP = 1024;
 inline constexpr std::size_t TAB_WIDTH = 8;
 inline constexpr std::size_t UNDO_MAX = 128;
+inline constexpr std::size_t LINE_UNDO_MAX = 256;        // bytes one DEL LINE or DEL EOL keeps
+inline constexpr std::size_t CLIPBOARD_FIRST_SIZE = 1024;  // the clipboard's block at its first use
+inline constexpr std::size_t SEARCH_TEXT_MAX = 63;         // find and replacement texts
 
 // RedrawFlags bits.
 namespace redraw {
@@ -55,6 +58,13 @@ struct FileSlot {
     int firstTextRow = 1;            // screen row of the window's first text line
 };
 
+// The find and replacement texts, kept from one search command to the next.
+struct SearchState {
+    std::string findText;     // the last find text, 0 … SEARCH_TEXT_MAX bytes, never a CR
+    bool ignoreCase = false;  // a Shift key was down when the " Find: " prompt last closed
+    std::string replaceText;  // the last replacement, 0 … SEARCH_TEXT_MAX bytes, never a CR
+};
+
 struct EditorState {
     FileSlot active;                 // the file every command works on
     FileSlot other;                  // the second file, exchanged in by SWAP
@@ -75,6 +85,12 @@ struct EditorState {
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order
     std::size_t undoCount = 0;
+    platform::BlockHandle clipboard = platform::NO_BLOCK;  // last CUT or COPY; none before the first
+    std::size_t clipboardLength = 0;                       // bytes in clipboard; 0: empty
+    bool lineUndoWhole = false;      // the last line deletion was DEL LINE (not DEL EOL)
+    std::size_t lineUndoLength = 0;  // bytes in lineUndoText, 0 … LINE_UNDO_MAX
+    std::array<std::uint8_t, LINE_UNDO_MAX> lineUndoText{};  // what it removed
+    SearchState search;
 };
 
 // The one editor state and the machine it runs on, both set up by startUp.

@@ -9,6 +9,7 @@
 #include "core/key_dispatch.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "files/loading.h"
 #include "screen/adapter.h"
 #include "screen/setup_screen.h"
 #include "screen/status_line.h"
@@ -38,6 +39,9 @@ bool pass() {
             s.redrawFlags |= redraw::WINDOW;
             s.redrawFlags &= static_cast<std::uint8_t>(~redraw::CURSOR_LINE);
         }
+        // The anchor stays where MARK was pressed while the text changes around it; after
+        // a deletion behind it the block would reach past the text.
+        s.markAnchor = std::min(s.markAnchor, s.textEnd);
         s.blockStart = std::min(s.cursor, s.markAnchor);
         s.blockEnd = std::max(s.cursor, s.markAnchor);
     }
@@ -60,6 +64,7 @@ bool pass() {
         if (slot().cursor != 0) {
             cursorLeft();
             deleteChar();
+            leaveLineBreak();
         }
     } else {
         typeChar(key.code);
@@ -100,7 +105,7 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    (void)firstArgument;  // loading comes with the file services
+    if (firstArgument) files::loadFirstArgument(*firstArgument);
     mainLoop();
 }
 

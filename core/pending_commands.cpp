@@ -7,30 +7,12 @@ namespace {
 Outcome notYet() { return Outcome::CarryOn; }
 }  // namespace
 
-Outcome undoDelete() { return notYet(); }
-Outcome toggleMark() { return notYet(); }
-Outcome cutBlock() { return notYet(); }
-Outcome copyBlock() { return notYet(); }
-Outcome pasteClipboard() { return notYet(); }
-Outcome deleteToLineEnd() { return notYet(); }
-Outcome deleteLine() { return notYet(); }
-Outcome undeleteLine() { return notYet(); }
-Outcome upperCase() { return notYet(); }
-Outcome lowerCase() { return notYet(); }
-Outcome pushBookmark() { return notYet(); }
-Outcome popBookmark() { return notYet(); }
 Outcome windowCommand() { return notYet(); }
 Outcome rowsCommand() { return notYet(); }
 Outcome columnsCommand() { return notYet(); }
-Outcome saveCommand() { return notYet(); }
-Outcome newFile() { return notYet(); }
-Outcome mergeFile() { return notYet(); }
 Outcome printCommand() { return notYet(); }
 Outcome formFeedCommand() { return notYet(); }
 Outcome dosShellCommand() { return notYet(); }
-Outcome findCommand() { return notYet(); }
-Outcome nextCommand() { return notYet(); }
-Outcome replaceCommand() { return notYet(); }
 Outcome loadCommand() { return notYet(); }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/dos_files.h"
 #include "platform/registers.h"
 
 namespace platform {
@@ -66,6 +67,7 @@ struct Machine {
     Ports& ports;
     Bios& bios;
     MemoryBlocks& blocks;
+    DosFiles& files;
 };
 
 }  // namespace platform

@@ -224,6 +224,12 @@ void Pc::video(Registers& r) {
         r.cx = read16(BDA_CURSOR_TYPE);
         break;
     }
+    case 0x0E:  // teletype output: only the bell is ever written this way
+        if (r.al() == 0x07) {
+            ++bells_;
+            changed_ = true;
+        }
+        break;
     case 0x0F:
         r.setAl(mem_[BDA_VIDEO_MODE]);
         r.setAh(static_cast<std::uint8_t>(std::min(255, columns())));

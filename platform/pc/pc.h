@@ -35,7 +35,9 @@ public:
 
     Pc();
 
-    Machine machine(MemoryBlocks& blocks) { return Machine{*this, *this, *this, blocks}; }
+    Machine machine(MemoryBlocks& blocks, DosFiles& files) {
+        return Machine{*this, *this, *this, blocks, files};
+    }
 
     // --- the frontend's side -------------------------------------------------------------
     void attach(Frontend* frontend) { frontend_ = frontend; }
@@ -80,6 +82,9 @@ public:
     unsigned statusReads() const { return statusReads_; }
     // Count of frames shown, for tests and benchmarks.
     std::uint64_t framesPresented() const { return frames_; }
+    // Count of bells (teletype output of character 07h) since power-on; a frontend
+    // sounds each new one.
+    std::uint64_t bellsRung() const { return bells_; }
     // Show the screen now if it changed (the frontend's own needs: a resize, a paste end).
     void presentIfChanged();
 
@@ -110,6 +115,7 @@ private:
     Frontend* frontend_ = nullptr;
     bool changed_ = true;  // something the frontend shows changed since the last present
     std::uint64_t frames_ = 0;
+    std::uint64_t bells_ = 0;
 };
 
 }  // namespace platform::pc

@@ -74,7 +74,10 @@ std::string caseName(std::string_view name) {
     return n;
 }
 
-Headless::Headless(int columns, int rows) : machine(pc.machine(blocks)) {
+Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
+
+Headless::Headless(platform::DosFiles& files, int columns, int rows)
+    : machine(pc.machine(blocks, files)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "platform/concrete_only.h"
+#include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/pc.h"
 
@@ -19,6 +20,9 @@ namespace headless {
 class Headless final : public platform::pc::Frontend {
 public:
     explicit Headless(int columns = 80, int rows = 25);
+    // With a file service of the test's own (one that fails on purpose) in place of the
+    // host's.
+    explicit Headless(platform::DosFiles& files, int columns = 80, int rows = 25);
 
     // --- the script ------------------------------------------------------------------
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,
@@ -60,6 +64,7 @@ public:
 
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
+    platform::host::HostDosFiles hostFiles;
     platform::Machine machine;
 
 private:

@@ -1,0 +1,50 @@
+// UCASE and LCASE: the marked block, or the character at the cursor. Plain ASCII letters
+// only; bytes of 80h and above are left alone.
+#include "core/commands.h"
+#include "core/cursor_moves.h"
+#include "core/marked_block.h"
+#include "screen/function_key_bar.h"
+
+namespace core {
+namespace {
+
+std::uint8_t toUpper(std::uint8_t b) {
+    return (b >= 'a' && b <= 'z') ? static_cast<std::uint8_t>(b - 0x20) : b;
+}
+std::uint8_t toLower(std::uint8_t b) {
+    return (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 0x20) : b;
+}
+
+template <std::uint8_t (*convert)(std::uint8_t)>
+void convertCase() {
+    FileSlot& s = slot();
+    std::uint8_t* text = textBytes();
+    if (s.marking) {
+        screen::showWorking();
+        for (Offset p = s.blockStart; p < s.blockEnd; ++p) text[p] = convert(text[p]);
+        toggleMark();
+        s.redrawFlags |= redraw::MODIFIED;
+        return;
+    }
+    if (s.cursor < s.textEnd) text[s.cursor] = convert(text[s.cursor]);
+    s.redrawFlags |= redraw::CURSOR_LINE;
+    // As with typing, so that pressing the key along a word keeps what Del removed.
+    const std::size_t keep = ed().undoCount;
+    cursorRight();
+    ed().undoCount = keep;
+    s.redrawFlags |= redraw::MODIFIED;
+}
+
+}  // namespace
+
+Outcome upperCase() {
+    convertCase<toUpper>();
+    return Outcome::CarryOn;
+}
+
+Outcome lowerCase() {
+    convertCase<toLower>();
+    return Outcome::CarryOn;
+}
+
+}  // namespace core

@@ -1,0 +1,71 @@
+// DEL LINE and DEL EOL with the one-entry line buffer, UDEL L, and UNDO of what Del took.
+#include <algorithm>
+#include <cstring>
+
+#include "core/commands.h"
+#include "core/cursor_moves.h"
+#include "core/line_rules.h"
+#include "core/text_buffer.h"
+
+namespace core {
+namespace {
+
+// DEL LINE takes the cursor's line with its break, DEL EOL the rest of the line before its
+// break; both keep at most LINE_UNDO_MAX bytes and take no more than that.
+void deleteLineText(bool wholeLine) {
+    EditorState& e = ed();
+    FileSlot& s = slot();
+    const TextView t = activeText();
+    Offset end;
+    if (wholeLine) {
+        s.cursor = lineStartOf(t, s.cursor);
+        end = nextLineStart(t, s.cursor).value_or(t.end);
+    } else {
+        end = lineEndOf(t, s.cursor);
+    }
+    e.lineUndoWhole = wholeLine;
+    const Offset n = std::min<Offset>(end - s.cursor, LINE_UNDO_MAX);
+    e.lineUndoLength = n;
+    if (n > 0) {
+        std::uint8_t* text = textBytes();
+        std::memcpy(e.lineUndoText.data(), text + s.cursor, n);
+        adjustBookmarkForDelete(n);
+        std::memmove(text + s.cursor, text + s.cursor + n, s.textEnd - s.cursor - n);
+        s.textEnd -= n;
+        s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
+    }
+    setWindowForCursor(s.cursor, s.cursorRow);
+    leaveLineBreak();
+}
+
+}  // namespace
+
+Outcome deleteLine() {
+    deleteLineText(true);
+    return Outcome::CarryOn;
+}
+
+Outcome deleteToLineEnd() {
+    deleteLineText(false);
+    return Outcome::CarryOn;
+}
+
+Outcome undeleteLine() {
+    const EditorState& e = ed();
+    if (e.lineUndoWhole) cursorLineStart();  // a whole line goes back above the cursor's
+    insertText(e.lineUndoText.data(), e.lineUndoLength);
+    leaveLineBreak();
+    return Outcome::CarryOn;
+}
+
+Outcome undoDelete() {
+    EditorState& e = ed();
+    if (e.undoCount == 0) return Outcome::CarryOn;
+    const std::size_t n = e.undoCount;
+    e.undoCount = 0;  // lost if they cannot go back in
+    insertText(e.undoChars.data(), n);
+    leaveLineBreak();
+    return Outcome::CarryOn;
+}
+
+}  // namespace core

@@ -1,0 +1,27 @@
+#pragma once
+// Reading a whole file into memory.
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace files {
+
+inline constexpr std::size_t READ_CHUNK = 65532;
+
+struct FileBlock {
+    platform::BlockHandle block;  // the caller's to keep or release
+    std::size_t size;             // bytes in the block, its whole size
+};
+
+// The whole file in a new block of exactly its size. Bytes the file gains while it is
+// read are not taken; when it shrinks meanwhile the block shrinks with it, so it never
+// holds bytes that were not read. Fails, with no block left over, when the file cannot be
+// opened, sized, held in memory or read.
+std::optional<FileBlock> readFileIntoBlock(const std::string& name);
+
+// True when the file can be opened for reading.
+bool fileExists(const std::string& name);
+
+}  // namespace files

@@ -1,0 +1,56 @@
+#include "files/loading.h"
+
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "files/file_names.h"
+#include "files/file_reading.h"
+#include "files/show_error.h"
+#include "screen/function_key_bar.h"
+
+namespace files {
+
+bool loadFile(const std::string& name) {
+    screen::showWorking();
+    if (!fileExists(name)) return showError("file not found");
+    const auto loaded = readFileIntoBlock(name);
+    if (!loaded) return showError("can't read file");
+    core::FileSlot& s = core::slot();
+    const platform::BlockHandle old = s.textBlock;
+    s.textBlock = loaded->block;
+    s.textEnd = loaded->size;
+    s.capacity = loaded->size;
+    // Only now: a failed read above has left the old text whole.
+    if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
+    s.redrawFlags |= core::redraw::FILE_NAME;
+    return true;
+}
+
+void clearSlot() {
+    core::FileSlot& s = core::slot();
+    s.fileName.clear();
+    s.textEnd = 0;
+    s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);
+    s.marking = false;
+    s.bookmarkSet = false;
+    s.lineNumber = 1;
+    s.redrawFlags |= core::redraw::FILE_NAME;
+    platform::MemoryBlocks& blocks = core::machine().blocks;
+    s.capacity = blocks.resize(s.textBlock, core::BLOCK_STEP) ? core::BLOCK_STEP
+                                                               : blocks.size(s.textBlock);
+    core::gotoTextStart();
+}
+
+void loadFirstArgument(const std::string& name) {
+    core::FileSlot& s = core::slot();
+    const auto full = qualifyFileName(name);
+    if (!full) {
+        // No directory of that name, or no file can be meant: as good as not found.
+        showError("file not found");
+        s.fileName.clear();
+        return;
+    }
+    s.fileName = *full;
+    if (!loadFile(*full)) s.fileName.clear();
+}
+
+}  // namespace files

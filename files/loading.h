@@ -1,0 +1,19 @@
+#pragma once
+// Loading a file into the active slot, and emptying the slot.
+#include <string>
+
+namespace files {
+
+// Replaces the active text with the file's bytes, in a block of exactly the file's size.
+// On failure the message has been shown and the text is as it was. Touches nothing but
+// the text, its block and the file-name flag.
+bool loadFile(const std::string& name);
+
+// An empty, unnamed text in a block of 1024 bytes, with the cursor at its start.
+void clearSlot();
+
+// The file named on the command line, as start-up loads it: with its full path as the
+// slot's name, or no name when it cannot be loaded.
+void loadFirstArgument(const std::string& name);
+
+}  // namespace files

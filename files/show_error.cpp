@@ -1,0 +1,23 @@
+#include "files/show_error.h"
+
+#include "core/editor_state.h"
+#include "core/keyboard.h"
+#include "screen/video.h"
+
+namespace files {
+
+bool showError(std::string_view message) {
+    core::EditorState& e = core::ed();
+    e.shiftState = 0xFF;  // the message covers the function-key bar
+    const int row = e.lastTextRow + 1;
+    screen::writeTextClearRow(row, 0, " ERROR: ", e.messageAttr);
+    screen::writeText(row, 8, message, e.messageAttr);
+    // Keys typed ahead were meant for what came before; only a key struck after the
+    // message may dismiss it. The message is written first, so that the PC has something
+    // new to show while the typed-ahead keys go.
+    while (core::keyAvailable()) core::getKey();
+    core::getKey();
+    return false;
+}
+
+}  // namespace files

@@ -1,0 +1,46 @@
+#pragma once
+// The file services carried out with POSIX calls. Nothing here waits on a FIFO or a
+// device: every open is non-blocking and anything but a regular file is refused before a
+// byte moves. A name holding a NUL byte is refused too, since the host would cut it short
+// and act on a different name.
+#include <string>
+
+#include "platform/concrete_only.h"
+#include "platform/dos_files.h"
+
+namespace platform::host {
+
+class HostDosFiles : public DosFiles {
+public:
+    FileResult<FileHandle> openForReading(const std::string& name) override;
+    FileResult<std::uint64_t> fileSize(FileHandle file) override;
+    FileResult<std::size_t> read(FileHandle file, std::uint8_t* into,
+                                 std::size_t count) override;
+
+    FileResult<FileHandle> create(const std::string& name) override;
+    FileResult<TemporaryFile> createTemporaryBeside(const std::string& beside) override;
+    FileResult<std::size_t> write(FileHandle file, const std::uint8_t* from,
+                                  std::size_t count) override;
+    FileError setPermissions(FileHandle file, const FileInfo& like) override;
+    FileError flush(FileHandle file) override;
+    void close(FileHandle file) override;
+    FileError flushDirectoryOf(const std::string& name) override;
+
+    FileResult<FileInfo> attributes(const std::string& name) override;
+    FileError remove(const std::string& name) override;
+    FileError rename(const std::string& from, const std::string& to) override;
+    FileResult<std::string> resolveLinks(const std::string& name) override;
+
+    FileResult<std::string> currentDirectory() override;
+    FileResult<std::string> resolveDirectory(const std::string& directory) override;
+    FileResult<std::uint64_t> freeSpace(const std::string& name) override;
+    std::size_t pathLimit() const override;
+};
+
+// The directory part of a name as the host reads it: "." for a bare name, "/" for a name
+// in the root.
+std::string directoryOf(const std::string& name);
+// The kind of failure an errno value stands for.
+FileError errorOf(int errnoValue);
+
+}  // namespace platform::host

@@ -1,0 +1,89 @@
+#include "search/replace_hits.h"
+
+#include <cstring>
+#include <optional>
+
+#include "core/cursor_moves.h"
+#include "core/keyboard.h"
+#include "core/text_buffer.h"
+#include "screen/video.h"
+#include "screen/window_draw.h"
+#include "search/replace_all.h"
+#include "search/search_forward.h"
+
+namespace search {
+namespace {
+
+enum class Answer { Yes, No, All, Stop };
+
+constexpr std::uint8_t ESC = 0x1B;
+
+Answer askReplace() {
+    const core::EditorState& e = core::ed();
+    screen::writeTextClearRow(e.lastTextRow + 1, 0, " replace? (Yes/No/All)", e.highlightAttr);
+    for (;;) {
+        const core::KeyCode k = core::getKey();
+        if (k.extended) continue;
+        switch (k.code) {
+        case 'Y': case 'y': return Answer::Yes;
+        case 'N': case 'n': return Answer::No;
+        case 'A': case 'a': return Answer::All;
+        case ESC: return Answer::Stop;
+        default: break;  // Enter and every other key are no answer
+        }
+    }
+}
+
+}  // namespace
+
+bool replaceOneHit() {
+    core::FileSlot& s = core::slot();
+    const core::SearchState& st = core::ed().search;
+    const std::size_t f = st.findText.size();
+    const std::size_t r = st.replaceText.size();
+    if (r > f) {
+        if (!core::openGap(r - f)) return false;
+    } else if (r < f) {
+        // As the Del key does it, so the bookmark follows; what Del kept is then of no use.
+        for (std::size_t i = 0; i < f - r; ++i) core::deleteChar();
+        core::ed().undoCount = 0;
+    }
+    std::memcpy(core::textBytes() + s.cursor, st.replaceText.data(), r);
+    s.redrawFlags |= core::redraw::MODIFIED;
+    // The next search begins after the replacement; the replacement holds no CR, so the
+    // line and its number stay. The next search or the end of the run sets the column.
+    s.cursor += r - 1;
+    return true;
+}
+
+void replaceHits(bool replaceAll) {
+    core::FileSlot& s = core::slot();
+    if (core::ed().search.replaceText.empty()) return;  // never accepted at the prompt
+    std::optional<core::Offset> lastHit;
+    while (searchForward()) {
+        lastHit = s.cursor;
+        screen::redrawWindow();
+        screen::placeCursor(s.cursorRow, s.cursorCol, true);
+        if (!replaceAll) {
+            const Answer a = askReplace();
+            if (a == Answer::Stop) break;
+            if (a == Answer::No) continue;
+            replaceAll = a == Answer::All;
+        }
+        if (replaceAll) {
+            if (const auto last = replaceAllInOnePass()) {
+                lastHit = last;
+                break;
+            }
+        }
+        if (replaceOneHit()) screen::redrawCursorLine();
+    }
+    if (!lastHit) return;
+    s.cursor = *lastHit;
+    core::computeCursorColumn();
+    s.wantedColumn = s.cursorCol;
+    // A replacement that begins with an LF after a lone CR makes a line break of the two.
+    core::leaveLineBreak();
+}
+
+}  // namespace search

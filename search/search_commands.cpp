@@ -1,0 +1,84 @@
+// FIND, NEXT and REPLACE: the prompts, and the Shift keys that choose their options.
+#include <string>
+
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "prompt/prompt_line.h"
+#include "search/replace_hits.h"
+#include "search/search_forward.h"
+
+namespace search {
+namespace {
+
+using core::ed;
+using core::SearchState;
+
+// Options are not typed: a Shift key held as the prompt closes chooses them, so the keys
+// are read from the BIOS flag byte right after it.
+bool shiftKeyDown() {
+    platform::Registers r;
+    r.ax = 0x0200;
+    core::machine().bios.keyboard(r);
+    constexpr std::uint8_t RIGHT_SHIFT = 0x01, LEFT_SHIFT = 0x02;
+    return (r.al() & (RIGHT_SHIFT | LEFT_SHIFT)) != 0;
+}
+
+// True when a find text was entered. Esc keeps the old text, but not the old case rule.
+bool askFindText() {
+    SearchState& st = ed().search;
+    std::string work = st.findText;
+    const prompt::Entry entry = prompt::askText(" Find: ", work, core::SEARCH_TEXT_MAX);
+    st.ignoreCase = shiftKeyDown();
+    if (entry.key == prompt::Closing::Esc) return false;
+    st.findText = work;
+    return !st.findText.empty();
+}
+
+void find() {
+    if (askFindText()) searchForward();
+}
+
+void findNext() {
+    if (ed().search.findText.empty()) {
+        find();
+        return;
+    }
+    searchForward();
+}
+
+void replace() {
+    SearchState& st = ed().search;
+    for (;;) {
+        if (!askFindText()) return;
+        for (;;) {
+            std::string work = st.replaceText;
+            const prompt::Entry entry =
+                prompt::askText(" Replace with: ", work, core::SEARCH_TEXT_MAX);
+            const bool all = shiftKeyDown();
+            if (entry.key == prompt::Closing::Esc) break;  // back to the find text
+            if (work.empty()) continue;                  // a replacement must say something
+            st.replaceText = work;
+            replaceHits(all);
+            return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace search
+
+// The handlers the key dispatch table binds.
+core::Outcome core::findCommand() {
+    search::find();
+    return Outcome::CarryOn;
+}
+
+core::Outcome core::nextCommand() {
+    search::findNext();
+    return Outcome::CarryOn;
+}
+
+core::Outcome core::replaceCommand() {
+    search::replace();
+    return Outcome::CarryOn;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The search step of FIND, NEXT and REPLACE.
+#include "core/editor_state.h"
+
+namespace search {
+
+// Searches the active text for the find text from the character after the cursor to the
+// end, never wrapping. On a hit the cursor goes to it, its line shown in the middle of the
+// window, and lineNumber follows. False, with cursor and window unchanged, when nothing
+// is found.
+bool searchForward();
+
+// True when the hit at h would begin on the LF of a CR LF pair: half a line break is not
+// a character of the text, so such a hit is passed over.
+bool splitsLineBreak(const std::uint8_t* text, core::Offset h);
+
+}  // namespace search
