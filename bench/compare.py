@@ -221,7 +221,7 @@ def shown_time(t):
 
 
 def shown_size(size):
-    return f"{size // 1024} GB" if size >= 1024 * MB and size % (1024 * MB) == 0 else f"{size // MB} MB"
+    return f"{size // (1024 * MB)} GB" if size >= 1024 * MB and size % (1024 * MB) == 0 else f"{size // MB} MB"
 
 
 MEASURES = [

@@ -16,11 +16,11 @@ BASELINES = {
     "textEndKey": "memchrOverWholeText",
     "loadToFirstScreen": "plainRead",
     "saveWithF7": "plainWriteAndFsync",
-    "exactAbsentFirstByte": "memchrPass",
-    "exactRareFirstByte": "memchrPass",
-    "exactCommonFirstByte": "memchrPass",
-    "foldedRareFirstByte": "memchrPass",
-    "foldedCommonFirstByte": "memchrPass",
+    "exactAbsentFirstByte": "memchrOverWholeText",
+    "exactRareFirstByte": "memchrOverWholeText",
+    "exactCommonFirstByte": "memchrOverWholeText",
+    "foldedRareFirstByte": "memchrOverWholeText",
+    "foldedCommonFirstByte": "memchrOverWholeText",
 }
 
 # What a user must never wait longer for, in seconds.
@@ -59,10 +59,13 @@ def yardstick(b, runs):
     same = runs.get(base + ("/" + arguments(b["name"]) if arguments(b["name"]) else ""))
     if same:
         return same
+    # Otherwise the one over the most bytes: a pass over a large text measures the speed
+    # of memory, as the benchmark over a large text does.
     candidates = [r for r in runs.values() if family(r["name"]) == base]
     if "bytes_per_second" in b:
         candidates = [r for r in candidates if "bytes_per_second" in r]
-    return candidates[0] if candidates else None
+    candidates.sort(key=lambda r: [int(a) if a.isdigit() else 0 for a in arguments(r["name"]).split("/")])
+    return candidates[-1] if candidates else None
 
 
 def ratio(b, base):
@@ -89,11 +92,12 @@ def main():
             continue
         base = yardstick(b, runs)
         r = ratio(b, base) if base else None
-        note = b.get("label", "")
+        notes = [b["label"]] if b.get("label") else []
         if "cells" in b:
-            note += f", {shown(seconds(b) / b['cells'])} a cell"
+            notes.append(f"{shown(seconds(b) / b['cells'])} a cell")
         if "peak_per_file" in b:
-            note += f", peak {b['peak_per_file']:.3g} × the file"
+            notes.append(f"peak {b['peak_per_file']:.3g} × the file")
+        note = ", ".join(notes)
         target = ""
         if name in TARGETS:
             limit, what = TARGETS[name]
