@@ -22,10 +22,12 @@ namespace {
 constexpr std::uint8_t BACKSPACE = 0x08;
 
 // Between keys: the file name when asked for, the position numbers when they moved, and
-// a new layout when the screen changed size under the editor.
-void idleStep() {
-    screen::followScreenSize();
+// a new layout when the screen changed size under the editor. True after a new layout:
+// the mode change cleared the screen, so the pass starts again and draws it all.
+bool idleStep() {
+    if (screen::followScreenSize()) return true;
     screen::refreshStatus();
+    return false;
 }
 
 // One pass: bring the screen up to date, wait for a key, act on it. True when the
@@ -54,7 +56,7 @@ bool pass() {
     for (;;) {
         pollShiftState();
         if (keyAvailable()) break;
-        idleStep();
+        if (idleStep()) return false;
     }
     const KeyCode key = getKey();
     bool end = false;

@@ -27,14 +27,15 @@ void setupScreen() {
     }
 }
 
-void followScreenSize() {
+bool followScreenSize() {
     const ScreenGeometry g = queryScreen();
     core::EditorState& e = core::ed();
-    if (g.columns == e.screenColumns && g.rows == e.screenRows) return;
+    if (g.columns == e.screenColumns && g.rows == e.screenRows) return false;
     setupScreen();
     core::FileSlot& s = core::slot();
     if (s.cursorRow >= e.lastTextRow) core::setWindowForCursor(s.cursor, e.lastTextRow);
     e.shiftState = 0xFF;  // the bar moved with the bottom row
+    return true;
 }
 
 }  // namespace screen

@@ -20,3 +20,9 @@ need() {
         DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing >/dev/null ||
         { echo "Could not install:$missing" >&2; exit 1; }
 }
+
+# The same for packages some tests can do without: those tests skip with a message when
+# the packages cannot be had.
+want() {
+    ( need "$@" ) 2>/dev/null || echo "Not installed (some tests will skip):$*" >&2
+}

@@ -133,4 +133,31 @@ std::optional<std::uint16_t> charKeystroke(char c, Modifiers mods) {
     return word(place.scan, ch);
 }
 
+std::optional<std::uint16_t> keypadCharKeystroke(char c, Modifiers mods) {
+    // Operators: scan code, then the Ctrl and Alt forms (which carry no character).
+    struct Operator {
+        char c;
+        std::uint8_t scan, tail, ctrl, alt;
+    };
+    constexpr Operator OPERATORS[] = {
+        {'/', 0xE0, 0x2F, 0x95, 0xA4},
+        {'*', 0x37, 0x2A, 0x96, 0x37},
+        {'-', 0x4A, 0x2D, 0x8E, 0x4A},
+        {'+', 0x4E, 0x2B, 0x90, 0x4E},
+    };
+    for (const Operator& o : OPERATORS) {
+        if (o.c != c) continue;
+        if (mods.alt) return word(o.alt, 0);
+        if (mods.ctrl) return word(o.ctrl, 0);
+        return word(o.scan, o.tail);  // the slash's scan code is the E0h prefix itself
+    }
+    // Digits and the point share their keys with the cursor block's keypad twins.
+    constexpr std::uint8_t DIGIT_SCAN[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                             0x4C, 0x4D, 0x47, 0x48, 0x49};
+    if (mods.ctrl || mods.alt) return std::nullopt;  // Alt builds a byte; Ctrl has no word
+    if (c >= '0' && c <= '9') return word(DIGIT_SCAN[c - '0'], static_cast<unsigned char>(c));
+    if (c == '.') return word(0x53, '.');
+    return std::nullopt;
+}
+
 }  // namespace platform::pc

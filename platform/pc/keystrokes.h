@@ -26,6 +26,9 @@ struct Modifiers {
 std::optional<std::uint16_t> keystroke(Key key, Modifiers mods, bool grey = true);
 // A printable ASCII character or a letter with Ctrl or Alt, on the US layout.
 std::optional<std::uint16_t> charKeystroke(char c, Modifiers mods = {});
+// A key of the numeric pad that gives a character: the digits and '.' with Num Lock on,
+// and / * - + whatever Num Lock says. Nothing for keys the BIOS has no word for.
+std::optional<std::uint16_t> keypadCharKeystroke(char c, Modifiers mods = {});
 // A byte typed with Alt and the numeric pad: no scan code.
 constexpr std::uint16_t altNumpadKeystroke(std::uint8_t byte) { return byte; }
 

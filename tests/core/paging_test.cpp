@@ -10,6 +10,7 @@
 namespace {
 
 using headless::Headless;
+using headless::padded;
 
 std::string lines(int from, int to) {
     std::string s;
@@ -17,10 +18,6 @@ std::string lines(int from, int to) {
     return s;
 }
 
-std::string padded(std::string s, std::size_t width = 80) {
-    s.resize(width, ' ');
-    return s;
-}
 
 struct Where {
     std::size_t lineNumber;

@@ -10,16 +10,13 @@
 namespace {
 
 using headless::Headless;
+using headless::padded;
 
 constexpr int BOTTOM = 24;
 const std::string LOSE = " Lose changes (Y/N)?";
 const std::string QUIT = " Quit VEK (Y/N)?";
 const std::string BAR_START = "F1quit F2undo";
 
-std::string padded(std::string s) {
-    s.resize(80, ' ');
-    return s;
-}
 
 // What stood on the screen while a question waited.
 struct Asked {

@@ -12,6 +12,7 @@
 namespace {
 
 using headless::Headless;
+using headless::padded;
 
 std::string lines(int n) {
     std::string s;
@@ -19,10 +20,6 @@ std::string lines(int n) {
     return s;
 }
 
-std::string padded(std::string s, std::size_t width = 80) {
-    s.resize(width, ' ');
-    return s;
-}
 
 // Everything a file carries, except the redraw requests that every exchange sets.
 auto carried(const core::FileSlot& s) {

@@ -17,11 +17,8 @@ namespace {
 using filetest::FaultyFiles;
 using filetest::ScratchDir;
 using headless::Headless;
+using headless::padded;
 
-std::string padded(std::string s, std::size_t width = 80) {
-    s.resize(width, ' ');
-    return s;
-}
 
 struct Content {
     const char* what;

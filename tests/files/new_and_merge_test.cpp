@@ -13,11 +13,8 @@ namespace {
 using filetest::ScratchDir;
 using filetest::writeFile;
 using headless::Headless;
+using headless::padded;
 
-std::string padded(std::string s, std::size_t width = 80) {
-    s.resize(width, ' ');
-    return s;
-}
 
 bool modified() { return core::slot().redrawFlags & core::redraw::MODIFIED; }
 

@@ -19,24 +19,10 @@ using filetest::readFile;
 using filetest::ScratchDir;
 using filetest::writeFile;
 using headless::Headless;
+using headless::padded;
 
-std::string padded(std::string s, std::size_t width = 80) {
-    s.resize(width, ' ');
-    return s;
-}
 
 bool modified() { return core::slot().redrawFlags & core::redraw::MODIFIED; }
-
-// MARK comes with the line commands; until then a test cannot see it switch off.
-bool markCommandBuilt() {
-    core::FileSlot& s = core::slot();
-    const core::FileSlot saved = s;
-    s.marking = false;
-    core::toggleMark();
-    const bool built = s.marking;
-    s = saved;
-    return built;
-}
 
 TEST(SaveCommand, EveryContentRoundTripsUnderItsOwnName) {
     const struct {
@@ -139,19 +125,16 @@ TEST(SaveCommand, ABlockIsSavedAloneAndTheTextKeepsItsName) {
         ScratchDir dir;
         writeFile(dir / "all.txt", "");
         Headless h;
-        bool markBuilt = false;
         h.then([&] {
-            markBuilt = markCommandBuilt();
-            h.setText(cursorAtEnd ? "0123456789abcdefghijklmnopqrst|uvwxyz"
-                                  : "0123456789|abcdefghijklmnopqrstuvwxyz");
+            h.setText(cursorAtEnd ? "0123456789|abcdefghijklmnopqrstuvwxyz"
+                                  : "0123456789abcdefghijklmnopqrst|uvwxyz");
             core::FileSlot& s = core::slot();
             s.fileName = dir / "all.txt";
             s.redrawFlags |= core::redraw::MODIFIED;
-            s.marking = true;
-            s.markAnchor = cursorAtEnd ? 10 : 30;
-            s.blockStart = 10;
-            s.blockEnd = 30;
         });
+        // MARK at one end of offsets 10..29, the cursor moved to the other.
+        h.keys("F4");
+        for (int i = 0; i < 20; ++i) h.keys(cursorAtEnd ? "Right" : "Left");
         h.keys("F7").then([&] { EXPECT_EQ(h.row(24), padded("Save block as: ")); });
         h.type(dir / "block.txt").keys("Enter");
         h.start();
@@ -159,9 +142,7 @@ TEST(SaveCommand, ABlockIsSavedAloneAndTheTextKeepsItsName) {
         EXPECT_EQ(readFile(dir / "all.txt"), "") << "the text's own file is not touched";
         EXPECT_EQ(core::slot().fileName, dir / "all.txt");
         EXPECT_TRUE(modified());
-        if (markBuilt) {
-            EXPECT_FALSE(core::slot().marking);
-        }
+        EXPECT_FALSE(core::slot().marking) << "a block save ends the marking";
     }
 }
 

@@ -67,6 +67,11 @@ std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view
     return std::pair{*word, flagsOf(mods)};
 }
 
+std::string padded(std::string text, std::size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
 std::string caseName(std::string_view name) {
     std::string n(name);
     for (char& c : n)

@@ -88,6 +88,9 @@ private:
     std::deque<Event> script_;
 };
 
+// The text filled with blanks to a screen row's width, as row() reads it.
+std::string padded(std::string text, std::size_t width = 80);
+
 // A case's readable name as a test name: letters and digits kept, the rest '_'.
 std::string caseName(std::string_view name);
 

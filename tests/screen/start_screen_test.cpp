@@ -6,11 +6,8 @@
 namespace {
 
 using headless::Headless;
+using headless::padded;
 
-std::string padded(std::string s, std::size_t width) {
-    s.resize(width, ' ');
-    return s;
-}
 
 TEST(StartScreen, EmptyUnnamedTextAt80x25) {
     Headless h;

@@ -1,0 +1,100 @@
+#pragma once
+// Our own reader of what terminals send for keys: plain bytes and UTF-8, the xterm forms
+// (CSI and SS3, with modifier parameters, modifyOtherKeys), the Linux console's, rxvt's,
+// screen's and tmux's, and the kitty keyboard protocol with its press and release events
+// of the modifier keys. Each key comes out as the BIOS word the PC's enhanced keyboard
+// gives for it, with the Shift, Ctrl and Alt bits held while it was struck.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/concrete_only.h"
+#include "platform/pc/keystrokes.h"
+
+namespace platform::terminal {
+
+struct KeyInput {
+    std::uint16_t word;  // scan code high, character low
+    std::uint8_t held;   // shift-flag bits (Shift, Ctrl, Alt) held with the key
+    bool operator==(const KeyInput&) const = default;
+};
+
+// The keys held or the locks on changed without a key (kitty's modifier events).
+struct ShiftInput {
+    std::uint8_t flags, mask;
+    bool operator==(const ShiftInput&) const = default;
+};
+
+enum class Notice { PasteStart, PasteEnd, FocusIn, FocusOut };
+
+// The terminal's answers to what it was asked at start-up.
+struct Reply {
+    enum Kind { KittyFlags, DeviceAttributes, Mode } kind;
+    int mode = 0;   // Mode: the DEC private mode asked about
+    int value = 0;  // KittyFlags: the flags; Mode: 0 unknown, 1–4 as DECRPM says
+    bool operator==(const Reply&) const = default;
+};
+
+using Input = std::variant<KeyInput, ShiftInput, Notice, Reply>;
+
+class KeyDecoder {
+public:
+    // Decodes what it can; an incomplete sequence at the end waits for the next bytes.
+    void feed(std::string_view bytes, std::vector<Input>& out);
+    // Bytes are held back: an Esc that may start a sequence, or a sequence cut short.
+    bool holding() const { return !pending_.empty(); }
+    // Nothing followed in time: a lone Esc is the Esc key, a cut-short sequence is taken
+    // as the keys it consists of.
+    void flush(std::vector<Input>& out);
+    bool inPaste() const { return inPaste_; }
+    // The end of a paste never came: what follows is keys again.
+    void endPaste() { inPaste_ = false; }
+
+    // The Linux console tells modifiers only through TIOCLINUX: the shift state read as
+    // the bytes arrived is added to every key decoded from them.
+    void setConsole(bool console) { console_ = console; }
+    void setConsoleModifiers(std::uint8_t flags) { consoleHeld_ = flags; }
+    // With kitty's "report all keys" the modifier keys come and go as events, and every
+    // key carries the lock state: the decoder then reports the held keys as they change.
+    void setLiveModifiers(bool live) { live_ = live; }
+    // Forget the modifier keys held (the terminal lost the focus and will not say when
+    // they are released).
+    void releaseModifiers(std::vector<Input>& out);
+
+private:
+    struct Params;
+    // Decodes one item at the front of the text; 0 when it is incomplete.
+    std::size_t decodeOne(std::string_view s, bool final, std::vector<Input>& out);
+    std::size_t decodeEscape(std::string_view s, bool final, std::vector<Input>& out);
+    std::size_t decodeCsi(std::string_view s, std::vector<Input>& out, bool alt);
+    std::size_t decodeSs3(std::string_view s, std::vector<Input>& out, bool alt);
+    std::size_t decodeUtf8(std::string_view s, bool final, std::vector<Input>& out, bool alt);
+    std::size_t decodePaste(std::string_view s, bool final, std::vector<Input>& out);
+    void dispatchCsi(const Params& p, char final, std::vector<Input>& out, bool alt);
+    void kittyKey(const Params& p, std::vector<Input>& out, bool alt);
+
+    void key(pc::Key k, pc::Modifiers mods, bool grey, std::vector<Input>& out);
+    void character(char32_t c, pc::Modifiers mods, std::vector<Input>& out);
+    void controlByte(std::uint8_t b, bool alt, std::vector<Input>& out);
+    void emit(std::optional<std::uint16_t> word, pc::Modifiers mods, std::vector<Input>& out);
+    std::uint8_t heldBits(pc::Modifiers mods) const;
+    // kitty: the modifiers an event reports, reconciled with the keys seen going down.
+    void reconcile(int modifierBits, std::vector<Input>& out);
+    void modifierKeyEvent(int code, int modifierBits, bool release, std::vector<Input>& out);
+    void reportHeld(std::vector<Input>& out);
+
+    std::string pending_;
+    bool inPaste_ = false;
+    bool pasteAfterCr_ = false;
+    bool console_ = false;
+    std::uint8_t consoleHeld_ = 0;
+    bool live_ = false;
+    std::uint8_t down_ = 0;   // kitty: modifier keys held, by the bits below
+    std::uint8_t locks_ = 0;  // kitty: Caps Lock and Num Lock as last reported
+    std::uint8_t reported_ = 0xFF;  // the held-key bits last reported
+};
+
+}  // namespace platform::terminal

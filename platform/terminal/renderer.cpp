@@ -1,0 +1,140 @@
+#include "platform/terminal/renderer.h"
+
+#include <algorithm>
+
+#include "platform/terminal/cp437.h"
+
+namespace platform::terminal {
+namespace {
+
+constexpr std::string_view CSI = "\x1b[";
+
+void appendCup(std::string& out, int row, int column) {
+    out += CSI;
+    out += std::to_string(row + 1);
+    out += ';';
+    out += std::to_string(column + 1);
+    out += 'H';
+}
+
+}  // namespace
+
+void Renderer::setTerminalSize(int columns, int rows) {
+    termColumns_ = std::max(1, columns);
+    termRows_ = std::max(1, rows);
+    valid_ = false;
+}
+
+void Renderer::setAttribute(std::string& out, std::uint8_t attribute) {
+    if (attribute_ == attribute) return;
+    const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
+    const bool blink = (attribute & 0x80) != 0;
+    std::string params;
+    auto add = [&](const std::string& p) {
+        if (!params.empty()) params += ';';
+        params += p;
+    };
+    const bool known = attribute_ >= 0;
+    if (!known) add("0");
+    if (!known || (attribute_ & 0x0F) != fg) add(foregroundSgr(fg, options_.depth, options_.brightByBold));
+    if (!known || ((attribute_ >> 4) & 0x07) != bg) add(backgroundSgr(bg, options_.depth));
+    const bool wasBlink = known && (attribute_ & 0x80);
+    if (blink && !wasBlink) add("5");
+    if (!blink && wasBlink) add("25");
+    out += CSI;
+    out += params;
+    out += 'm';
+    attribute_ = attribute;
+}
+
+void Renderer::drawCell(std::string& out, int row, int column, pc::Cell cell) {
+    if (row != writeRow_ || column != writeColumn_) appendCup(out, row, column);
+    setAttribute(out, cell.attribute);
+    out += glyphUtf8(cell.character);
+    writeRow_ = row;
+    writeColumn_ = column + 1;
+    // At the last column the terminal's cursor stays put (pending wrap, or no wrap at
+    // all): the next cell needs its own position.
+    if (writeColumn_ >= termColumns_) writeColumn_ = -1;
+}
+
+void Renderer::placeCursor(std::string& out, const pc::Pc& pc) {
+    const pc::CursorView c = pc.cursor();
+    // A cursor outside the part of the page the terminal can show is not shown either.
+    const bool visible = !c.hidden && c.row < rows_ && c.column < columns_;
+    if (visible) {
+        if (writeRow_ != c.row || writeColumn_ != c.column) {
+            appendCup(out, c.row, c.column);
+            writeRow_ = c.row;
+            writeColumn_ = c.column;
+        }
+        if (!cursor_.shapeKnown || cursor_.tall != c.tall()) {
+            if (options_.cursorStyle == CursorStyle::LinuxConsole)
+                out += c.tall() ? "\x1b[?6c" : "\x1b[?2c";
+            else
+                out += c.tall() ? "\x1b[1 q" : "\x1b[3 q";  // blinking, as the PC's
+            cursor_.tall = c.tall();
+            cursor_.shapeKnown = true;
+        }
+    }
+    if (visible != cursor_.visible) out += visible ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_.visible = visible;
+}
+
+std::string Renderer::frame(const pc::Pc& pc) {
+    std::string out;
+    const int columns = std::min(pc.columns(), termColumns_);
+    const int rows = std::min(pc.rows(), termRows_);
+    const bool full = !valid_ || columns != columns_ || rows != rows_;
+    if (full) {
+        columns_ = columns;
+        rows_ = rows;
+        shown_.assign(static_cast<std::size_t>(columns * rows), pc::Cell{0, 0});
+        attribute_ = -1;
+        // Whatever lies outside the PC's page is cleared in the terminal's default colours.
+        out += "\x1b[0m\x1b[2J";
+        writeRow_ = writeColumn_ = -1;
+        cursor_.shapeKnown = false;
+        out += "\x1b[?25l";  // shown again below when the PC's cursor is on
+        cursor_.visible = false;
+        valid_ = true;
+    }
+    bool changed = false;
+    std::string cells;
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const pc::Cell now = pc.cell(r, c);
+            pc::Cell& was = shown_[static_cast<std::size_t>(r * columns_ + c)];
+            // A blank shows the same whichever of 00h and 20h it holds.
+            const auto glyph = [](std::uint8_t ch) { return ch == 0 ? std::uint8_t{' '} : ch; };
+            if (!full && glyph(now.character) == glyph(was.character) &&
+                now.attribute == was.attribute)
+                continue;
+            if (!changed && cursor_.visible && !options_.synchronizedOutput) {
+                cells += "\x1b[?25l";  // no cursor running over the cells being drawn
+                cursor_.visible = false;
+            }
+            changed = true;
+            was = now;
+            drawCell(cells, r, c, now);
+        }
+    }
+    out += cells;
+    placeCursor(out, pc);
+    if (pc.bellsRung() != bells_) {  // the bell the editor rang since the last frame
+        bells_ = pc.bellsRung();
+        out += '\a';
+    }
+    if (out.empty()) return out;
+    if (options_.synchronizedOutput) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    return out;
+}
+
+std::string Renderer::restoreSequence() const {
+    std::string out = "\x1b[0m";
+    out += options_.cursorStyle == CursorStyle::LinuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    out += "\x1b[?25h";
+    return out;
+}
+
+}  // namespace platform::terminal

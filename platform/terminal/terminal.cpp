@@ -1,0 +1,307 @@
+#include "platform/terminal/terminal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <linux/kd.h>
+#include <linux/tiocl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "platform/pc/keystrokes.h"
+
+namespace platform::terminal {
+namespace {
+
+using namespace std::chrono_literals;
+namespace shift = pc::shift;
+
+// A lone Esc is the Esc key once this much silence follows it; the bytes of one sequence
+// come together, even over a slow link.
+constexpr auto ESCAPE_WAIT = 30ms;
+// Where the terminal tells modifiers only with each key, the function-key bar shows them
+// this long after the key (about the time a key stays down when struck).
+constexpr auto HELD_AFTER_KEY = 600ms;
+// The Linux console is asked for its shift state this often while the editor waits.
+constexpr auto CONSOLE_POLL = 40ms;
+// A paste that stops arriving this long is taken as ended.
+constexpr auto PASTE_STALL = 1000ms;
+// How long the terminal may take to answer what it is asked at start-up.
+constexpr auto PROBE_WAIT = 1000ms;
+
+constexpr std::uint8_t HELD = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
+constexpr std::uint8_t LOCKS = shift::CAPS_LOCK | shift::NUM_LOCK | shift::SCROLL_LOCK;
+
+int millisUntil(std::chrono::steady_clock::time_point t) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        t - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<long long>(0, left.count() + 1));
+}
+
+RenderOptions optionsFor(bool console, bool sync) {
+    RenderOptions o;
+    const char* term = std::getenv("TERM");
+    o.depth = colourDepthFrom(std::getenv("COLORTERM"), term);
+    const bool linux = console || (term && std::strncmp(term, "linux", 5) == 0);
+    o.cursorStyle = linux ? CursorStyle::LinuxConsole : CursorStyle::Decscusr;
+    o.brightByBold = linux && o.depth == ColourDepth::Sixteen;
+    o.synchronizedOutput = sync;
+    return o;
+}
+
+// TIOCLINUX's shift state and KDGKBLED's locks as the BIOS's shift-flag bits.
+std::optional<std::uint8_t> consoleShiftFlags(int fd) {
+    char state = TIOCL_GETSHIFTSTATE;
+    if (ioctl(fd, TIOCLINUX, &state) != 0) return std::nullopt;
+    const auto s = static_cast<unsigned char>(state);
+    std::uint8_t flags = 0;
+    // Keymaps with ShiftL and ShiftR tell the two apart; the default one has only Shift.
+    if (s & 0x20) flags |= shift::RIGHT_SHIFT;
+    if (s & (0x01 | 0x10) && !(flags & shift::RIGHT_SHIFT)) flags |= shift::LEFT_SHIFT;
+    if (s & (0x04 | 0x40 | 0x80)) flags |= shift::CTRL;
+    if (s & (0x08 | 0x02)) flags |= shift::ALT;
+    char leds = 0;
+    if (ioctl(fd, KDGKBLED, &leds) == 0) {
+        if (leds & K_SCROLLLOCK) flags |= shift::SCROLL_LOCK;
+        if (leds & K_NUMLOCK) flags |= shift::NUM_LOCK;
+        if (leds & K_CAPSLOCK) flags |= shift::CAPS_LOCK;
+    }
+    return flags;
+}
+
+}  // namespace
+
+Terminal::Terminal(int in, int out) : tty_(in, out), renderer_(RenderOptions{}) {}
+
+Terminal::~Terminal() {
+    if (started_) tty_.leave();
+    if (keyLog_) std::fclose(keyLog_);
+}
+
+std::string Terminal::enterSequence() const {
+    // No autowrap: the last cell of the last row is drawn without scrolling the screen.
+    std::string s = "\x1b[?7l\x1b[?2004h";
+    if (!probed_) return s;  // the keyboard's protocol once the terminal has said which
+    if (kitty_) s += "\x1b[>27u\x1b[?1004h";  // every key and modifier, press and release
+    else if (!console_) s += "\x1b[>4;2m";    // modifyOtherKeys: Shift-Enter is not Enter
+    return s;
+}
+
+std::string Terminal::leaveSequence() const {
+    std::string s;
+    if (!probed_) {
+    } else if (kitty_) s += "\x1b[<u\x1b[?1004l";
+    else if (!console_) s += "\x1b[>4m";
+    s += "\x1b[?2004l\x1b[?7h";
+    s += renderer_.restoreSequence();
+    return s;
+}
+
+bool Terminal::write(std::string_view bytes) {
+    if (bytes.empty()) return true;
+    bytesWritten_ += bytes.size();
+    return tty_.writeAll(bytes);
+}
+
+bool Terminal::start(pc::Pc& pc, std::string& error) {
+    if (!isatty(tty_.in()) || !isatty(tty_.out())) {
+        error = "standard input and output must be a terminal";
+        return false;
+    }
+    console_ = consoleShiftFlags(tty_.in()).has_value();
+    renderer_ = Renderer(optionsFor(console_, false));
+    if (!tty_.enter(enterSequence(), leaveSequence())) {
+        error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
+        return false;
+    }
+    started_ = true;
+    const char* term = std::getenv("TERM");
+    // The console would show the questions it does not understand as text.
+    if (!console_ && !(term && (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)))
+        probe(pc);
+    probed_ = true;
+    decoder_.setConsole(console_);
+    decoder_.setLiveModifiers(kitty_);
+    renderer_ = Renderer(optionsFor(console_, sync_));
+    tty_.setSequences(enterSequence(), leaveSequence());
+    write(enterSequence());
+    if (const char* log = std::getenv("VEK_KEY_LOG")) keyLog_ = std::fopen(log, "a");
+    followSize(pc);
+    if (console_) pollConsoleShift(pc);
+    return true;
+}
+
+void Terminal::probe(pc::Pc& pc) {
+    // kitty's flags, synchronized output, and the primary device attributes, which every
+    // terminal answers: once that answer is in, every answer that will come has come.
+    write("\x1b[?u\x1b[?2026$p\x1b[c");
+    const auto deadline = Clock::now() + PROBE_WAIT;
+    bool answered = false;
+    while (!answered) {
+        pollfd p{tty_.in(), POLLIN, 0};
+        const int ready = ::poll(&p, 1, millisUntil(deadline));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) break;
+        char buffer[512];
+        const ssize_t n = ::read(tty_.in(), buffer, sizeof buffer);
+        if (n <= 0) break;
+        std::vector<Input> inputs;
+        decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), inputs);
+        std::vector<Input> keys;
+        for (const Input& in : inputs) {
+            const auto* r = std::get_if<Reply>(&in);
+            if (!r) {
+                keys.push_back(in);  // typed already: kept for the editor
+                continue;
+            }
+            if (r->kind == Reply::KittyFlags) kitty_ = true;
+            if (r->kind == Reply::Mode && r->mode == 2026) sync_ = r->value >= 1 && r->value <= 3;
+            if (r->kind == Reply::DeviceAttributes) answered = true;
+        }
+        apply(pc, keys);
+    }
+}
+
+bool Terminal::followSize(pc::Pc& pc) {
+    winsize ws{};
+    int columns = 80, rows = 25;
+    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+        columns = ws.ws_col;
+        rows = ws.ws_row;
+    }
+    renderer_.setTerminalSize(columns, rows);
+    return pc.setTextSize(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
+                          std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS));
+}
+
+bool Terminal::pollConsoleShift(pc::Pc& pc) {
+    const auto flags = consoleShiftFlags(tty_.in());
+    if (!flags) return false;
+    decoder_.setConsoleModifiers(*flags);
+    if (*flags == consoleShown_) return false;
+    consoleShown_ = *flags;
+    pc.setShiftKeys(*flags, HELD | LOCKS);
+    return true;
+}
+
+bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
+    bool fed = false;
+    for (const Input& in : inputs) {
+        if (const auto* k = std::get_if<KeyInput>(&in)) {
+            pc.pushKey(k->word, k->held);
+            if (keyLog_) {
+                std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
+                std::fflush(keyLog_);
+            }
+            fed = true;
+            if (kitty_ || console_ || pasting_) continue;
+            // The terminal tells modifiers only with keys: show them for a moment.
+            if (k->held & HELD) {
+                pc.setShiftKeys(k->held, HELD);
+                heldUntil_ = Clock::now() + HELD_AFTER_KEY;
+            } else if (heldUntil_) {
+                pc.setShiftKeys(0, HELD);
+                heldUntil_.reset();
+            }
+        } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
+            pc.setShiftKeys(s->flags, s->mask);
+            fed = true;
+        } else if (const auto* n = std::get_if<Notice>(&in)) {
+            if (*n == Notice::PasteStart) pasting_ = true;
+            if (*n == Notice::PasteEnd) pasting_ = false;
+            if (*n == Notice::FocusOut) {
+                std::vector<Input> released;
+                decoder_.releaseModifiers(released);
+                fed |= apply(pc, released);
+            }
+        }
+    }
+    return fed;
+}
+
+void Terminal::present(const pc::Pc& pc) { write(renderer_.frame(pc)); }
+
+bool Terminal::waitForInput(pc::Pc& pc) {
+    bool fed = false;
+    auto lastPasteBytes = Clock::now();
+    for (;;) {
+        int timeout = -1;
+        auto sooner = [&](int ms) { timeout = timeout < 0 ? ms : std::min(timeout, ms); };
+        if (decoder_.holding()) sooner(millisUntil(escapeDeadline_));
+        if (heldUntil_) sooner(millisUntil(*heldUntil_));
+        if (console_) sooner(static_cast<int>(CONSOLE_POLL.count()));
+        if (pasting_) sooner(millisUntil(lastPasteBytes + PASTE_STALL));
+
+        pollfd fds[2] = {{tty_.in(), POLLIN, 0}, {tty_.signalFd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR) return false;
+
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            char signals[64];
+            const ssize_t n = ::read(tty_.signalFd(), signals, sizeof signals);
+            for (ssize_t i = 0; i < n; ++i) {
+                const int signo = static_cast<unsigned char>(signals[i]);
+                if (signo == SIGTERM || signo == SIGHUP || signo == SIGINT) {
+                    endingSignal_ = signo;
+                    return false;
+                }
+                if (signo == SIGWINCH || signo == SIGCONT) {
+                    if (signo == SIGCONT) renderer_.invalidate();
+                    if (followSize(pc)) {
+                        fed = true;
+                    } else {
+                        // The PC's mode stays: the terminal still needs all of it again.
+                        present(pc);
+                    }
+                }
+            }
+        }
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            char buffer[4096];
+            const ssize_t n = ::read(tty_.in(), buffer, sizeof buffer);
+            if (n == 0) return false;  // end of input: no key can come again
+            if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+            if (n > 0) {
+                if (console_) pollConsoleShift(pc);
+                std::vector<Input> inputs;
+                decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), inputs);
+                fed |= apply(pc, inputs);
+                escapeDeadline_ = Clock::now() + ESCAPE_WAIT;
+                lastPasteBytes = Clock::now();
+            }
+        }
+
+        const auto now = Clock::now();
+        if (decoder_.holding() && now >= escapeDeadline_ && !decoder_.inPaste()) {
+            std::vector<Input> inputs;
+            decoder_.flush(inputs);
+            fed |= apply(pc, inputs);
+        }
+        if (heldUntil_ && now >= *heldUntil_) {
+            heldUntil_.reset();
+            pc.setShiftKeys(0, HELD);
+            fed = true;
+        }
+        if (console_) fed |= pollConsoleShift(pc);
+        if (pasting_) {
+            // The whole paste is taken before the editor runs again, so that it is drawn
+            // once, at its end.
+            if (now - lastPasteBytes < PASTE_STALL) continue;
+            pasting_ = false;
+            decoder_.endPaste();
+        }
+        if (fed) return true;
+    }
+}
+
+void Terminal::finish(const pc::Pc& pc) {
+    if (!started_) return;
+    started_ = false;
+    tty_.leave(renderer_.frame(pc));
+}
+
+}  // namespace platform::terminal

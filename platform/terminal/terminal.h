@@ -1,0 +1,78 @@
+#pragma once
+// The terminal frontend: the PC's screen shown in the terminal the editor was started
+// in, and the terminal's keys fed to the PC's keyboard. It finds out at start-up what the
+// terminal can do (kitty's keyboard protocol, synchronized output, the Linux console's
+// shift-state ioctl) and uses the best of it.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/concrete_only.h"
+#include "platform/pc/frontend.h"
+#include "platform/pc/pc.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/tty.h"
+
+namespace platform::terminal {
+
+// The smallest text mode the editor is given: its own smallest. A smaller terminal shows
+// the top left part of it.
+inline constexpr int MIN_COLUMNS = 40;
+inline constexpr int MIN_ROWS = 12;
+
+class Terminal final : public pc::Frontend {
+public:
+    Terminal(int in, int out);
+    ~Terminal() override;
+
+    // Raw mode, the terminal's abilities asked for and switched on, the PC's text mode set
+    // to the terminal's size. False with the reason when this is no usable terminal.
+    bool start(pc::Pc& pc, std::string& error);
+    // Shows the editor's last picture and gives the terminal back, the cursor where the
+    // editor left it, so that what is printed next follows on from there.
+    void finish(const pc::Pc& pc);
+    // The signal that ended the run (SIGTERM, SIGHUP, SIGINT), or 0.
+    int endingSignal() const { return endingSignal_; }
+    // Bytes written to the terminal so far.
+    std::uint64_t bytesWritten() const { return bytesWritten_; }
+
+    void present(const pc::Pc& pc) override;
+    bool waitForInput(pc::Pc& pc) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void probe(pc::Pc& pc);
+    std::string enterSequence() const;
+    std::string leaveSequence() const;
+    bool followSize(pc::Pc& pc);
+    // True when it gave the PC something.
+    bool apply(pc::Pc& pc, const std::vector<Input>& inputs);
+    bool pollConsoleShift(pc::Pc& pc);
+    bool write(std::string_view bytes);
+
+    Tty tty_;
+    KeyDecoder decoder_;
+    Renderer renderer_;
+    bool started_ = false;
+    bool probed_ = false;      // the terminal's abilities are known
+    // VEK_KEY_LOG names a file that gets a line per key: its BIOS word and the shift keys
+    // held with it. A diagnostic for telling what a terminal sends, and for the tests.
+    std::FILE* keyLog_ = nullptr;
+    bool console_ = false;     // the Linux console: TIOCLINUX answers
+    bool kitty_ = false;       // kitty's keyboard protocol pushed
+    bool sync_ = false;
+    bool pasting_ = false;
+    std::uint8_t consoleShown_ = 0xFF;
+    int endingSignal_ = 0;
+    std::uint64_t bytesWritten_ = 0;
+    Clock::time_point escapeDeadline_{};
+    std::optional<Clock::time_point> heldUntil_;  // modifiers of the last key, shown till then
+    std::vector<Input> replies_;
+};
+
+}  // namespace platform::terminal

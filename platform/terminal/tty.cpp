@@ -1,0 +1,183 @@
+#include "platform/terminal/tty.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform::terminal {
+namespace {
+
+// What the signal handlers need, kept where they can reach it without allocating: one
+// terminal is held at a time.
+struct Restore {
+    int out = -1, in = -1;
+    termios saved{};
+    termios raw{};
+    char leave[512] = {};
+    std::size_t leaveLength = 0;
+    char enter[512] = {};
+    std::size_t enterLength = 0;
+    int pipe[2] = {-1, -1};
+    volatile sig_atomic_t active = 0;
+    volatile sig_atomic_t endingSignals = 0;
+};
+Restore g;
+
+constexpr int ENDING[] = {SIGTERM, SIGHUP, SIGINT};
+constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int NOTIFIED[] = {SIGWINCH, SIGCONT};
+
+void writeRaw(int fd, const char* bytes, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = ::write(fd, bytes, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return;
+        bytes += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+// Async-signal-safe: write and tcsetattr only.
+void giveBack() {
+    if (!g.active) return;
+    writeRaw(g.out, g.leave, g.leaveLength);
+    tcsetattr(g.in, TCSADRAIN, &g.saved);
+}
+
+void notify(int signo) {
+    const int saved = errno;
+    const char byte = static_cast<char>(signo);
+    if (g.pipe[1] >= 0) (void)::write(g.pipe[1], &byte, 1);
+    errno = saved;
+}
+
+void onEnding(int signo) {
+    // The first one is handled by the editor's loop, which ends the run in order; a second
+    // means the loop is not listening: give the terminal back and go.
+    const bool again = g.endingSignals != 0;
+    g.endingSignals = 1;
+    if (again) {
+        giveBack();
+        g.active = 0;
+        std::signal(signo, SIG_DFL);
+        std::raise(signo);
+        return;
+    }
+    notify(signo);
+}
+
+void onCrash(int signo) {
+    giveBack();
+    g.active = 0;
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+}
+
+void onStop(int) {
+    const int saved = errno;
+    giveBack();
+    ::kill(::getpid(), SIGSTOP);
+    // Continued: take the terminal again; SIGCONT tells the loop to draw everything anew.
+    if (g.active) {
+        tcsetattr(g.in, TCSADRAIN, &g.raw);
+        writeRaw(g.out, g.enter, g.enterLength);
+    }
+    errno = saved;
+}
+
+void install(int signo, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    sigaction(signo, &sa, nullptr);
+}
+
+void copyInto(char* buffer, std::size_t capacity, std::size_t& length, const std::string& s) {
+    length = std::min(capacity, s.size());
+    std::memcpy(buffer, s.data(), length);
+}
+
+}  // namespace
+
+bool Tty::enter(const std::string& enterSequence, const std::string& leaveSequence) {
+    termios saved{};
+    if (tcgetattr(in_, &saved) != 0) return false;
+    if (g.pipe[0] < 0) {
+        if (::pipe2(g.pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    }
+    termios raw = saved;
+    // No echo, no line editing, no signals from keys (Ctrl-C and Ctrl-Z are the editor's
+    // keys), no CR/LF translation either way, 8-bit bytes, reads return what there is.
+    raw.c_iflag &= static_cast<tcflag_t>(~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR));
+    raw.c_oflag &= static_cast<tcflag_t>(~OPOST);
+    raw.c_cflag |= CS8;
+    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | IEXTEN | ISIG));
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    g.in = in_;
+    g.out = out_;
+    g.saved = saved;
+    g.raw = raw;
+    setSequences(enterSequence, leaveSequence);
+    g.endingSignals = 0;
+    g.active = 1;
+    for (int s : ENDING) install(s, onEnding, 0);
+    for (int s : NOTIFIED) install(s, notify, SA_RESTART);
+    for (int s : CRASHES) install(s, onCrash, SA_RESETHAND | SA_NODEFER);
+    install(SIGTSTP, onStop, SA_RESTART);
+    std::signal(SIGPIPE, SIG_IGN);
+    if (tcsetattr(in_, TCSAFLUSH, &raw) != 0) {
+        g.active = 0;
+        return false;
+    }
+    writeAll(enterSequence);
+    entered_ = true;
+    return true;
+}
+
+void Tty::setSequences(const std::string& enterSequence, const std::string& leaveSequence) {
+    // Blocked while the buffers change, so that a handler never reads half of one.
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    copyInto(g.enter, sizeof g.enter, g.enterLength, enterSequence);
+    copyInto(g.leave, sizeof g.leave, g.leaveLength, leaveSequence);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void Tty::leave(const std::string& extra) {
+    if (!entered_) return;
+    entered_ = false;
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    if (!extra.empty()) writeRaw(out_, extra.data(), extra.size());
+    giveBack();
+    g.active = 0;
+    for (int s : CRASHES) std::signal(s, SIG_DFL);
+    for (int s : ENDING) std::signal(s, SIG_DFL);
+    std::signal(SIGTSTP, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+int Tty::signalFd() const { return g.pipe[0]; }
+
+bool Tty::writeAll(std::string_view bytes) const {
+    const char* p = bytes.data();
+    std::size_t n = bytes.size();
+    while (n > 0) {
+        const ssize_t w = ::write(out_, p, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace platform::terminal

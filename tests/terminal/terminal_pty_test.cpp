@@ -1,0 +1,116 @@
+// The frontend on a pseudo-terminal the test holds the other end of: what it feeds the PC
+// when a paste comes in pieces, a lone Esc, and the end of input.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/pc/pc.h"
+#include "platform/terminal/terminal.h"
+
+namespace {
+
+using platform::pc::Pc;
+using platform::terminal::Terminal;
+
+class Pty {
+public:
+    Pty() {
+        winsize ws{};
+        ws.ws_col = 100;
+        ws.ws_row = 30;
+        if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) master = slave = -1;
+    }
+    ~Pty() {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    void send(std::string_view bytes) const { ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    // What the frontend wrote, as far as it has come.
+    std::string drain() const {
+        std::string out;
+        char buffer[65536];
+        pollfd p{master, POLLIN, 0};
+        while (poll(&p, 1, 50) > 0) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+    int master = -1, slave = -1;
+};
+
+// A started frontend; the terminal answers only the device attributes, as xterm would
+// without the newer protocols.
+struct Started {
+    Pty pty;
+    Pc pc;
+    Terminal terminal{pty.slave, pty.slave};
+    Started() {
+        std::thread answer([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            pty.send("\x1b[?62;22c");
+        });
+        std::string error;
+        const bool ok = terminal.start(pc, error);
+        answer.join();
+        EXPECT_TRUE(ok) << error;
+        pc.attach(&terminal);
+    }
+    ~Started() {
+        terminal.finish(pc);
+        pc.attach(nullptr);
+    }
+};
+
+TEST(TerminalOnPty, TakesTheTerminalsSizeAndSwitchesItsModesOnAndOff) {
+    Started s;
+    EXPECT_EQ(s.pc.columns(), 100);
+    EXPECT_EQ(s.pc.rows(), 30);
+    const std::string setup = s.pty.drain();
+    EXPECT_NE(setup.find("\x1b[?2004h"), std::string::npos);  // bracketed paste
+    EXPECT_NE(setup.find("\x1b[>4;2m"), std::string::npos);   // modifyOtherKeys
+    s.terminal.finish(s.pc);
+    const std::string restore = s.pty.drain();
+    EXPECT_NE(restore.find("\x1b[?2004l"), std::string::npos);
+    EXPECT_NE(restore.find("\x1b[>4m"), std::string::npos);
+    EXPECT_NE(restore.find("\x1b[?25h"), std::string::npos);
+    EXPECT_NE(restore.find("\x1b[0 q"), std::string::npos);
+    termios t{};
+    tcgetattr(s.pty.slave, &t);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+}
+
+TEST(TerminalOnPty, APasteInPiecesIsFedWholeBeforeTheEditorRunsAgain) {
+    Started s;
+    std::thread typist([&] {
+        s.pty.send("\x1b[200~abc\r");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        s.pty.send("def\x1b[201~");
+    });
+    EXPECT_TRUE(s.terminal.waitForInput(s.pc));
+    typist.join();
+    EXPECT_EQ(s.pc.keysWaiting(), 7u);  // a b c Enter d e f: one wait, so one frame after it
+}
+
+TEST(TerminalOnPty, ALoneEscIsTheEscKeyAndEndOfInputEndsTheRun) {
+    Started s;
+    s.pty.send("\x1b");
+    EXPECT_TRUE(s.terminal.waitForInput(s.pc));
+    ASSERT_EQ(s.pc.keysWaiting(), 1u);
+    platform::Registers r;
+    r.ax = 0x1000;
+    s.pc.keyboard(r);
+    EXPECT_EQ(r.ax, 0x011B);
+    close(s.pty.master);
+    s.pty.master = -1;
+    EXPECT_FALSE(s.terminal.waitForInput(s.pc));
+}
+
+}  // namespace
