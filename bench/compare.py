@@ -172,8 +172,31 @@ def end_process(tmux, session, pid):
         pass
 
 
-def measure(tmux, editor, argv, path, idle):
+class State:
+    """What an editor leaves behind between starts (vim's viminfo with the last cursor
+    position, its swap file after a hang-up, micro's and nano's histories) is put back to
+    how it was after the warm-up before every start, so that none starts anywhere but at
+    the top of the file and none is met by a question."""
+
+    def __init__(self, home, files):
+        self.home, self.files, self.template = home, files, home + ".template"
+
+    def keep(self):
+        shutil.rmtree(self.template, ignore_errors=True)
+        shutil.copytree(self.home, self.template, symlinks=True)
+
+    def restore(self, keep_files):
+        shutil.rmtree(self.home, ignore_errors=True)
+        shutil.copytree(self.template, self.home, symlinks=True)
+        for name in os.listdir(self.files):
+            if os.path.join(self.files, name) not in keep_files:
+                os.remove(os.path.join(self.files, name))
+
+
+def measure(tmux, editor, argv, path, idle, state=None):
     """One start of an editor on a file: the figures as a dict."""
+    if state:
+        state.restore([path])
     read_through(path)
     session = "run"
     since = time.perf_counter()
@@ -202,12 +225,12 @@ def median(values):
     return v[len(v) // 2]
 
 
-def run_editor(tmux, editor, vek, path, size, runs, idle):
+def run_editor(tmux, editor, vek, path, size, runs, idle, state):
     need = MEMORY_FACTOR[editor] * size + 256 * MB
     if available_memory() < need:
         raise Skip(f"needs about {need / MB:.0f} MB, {available_memory() / MB:.0f} MB free")
     argv = EDITORS[editor]["argv"](vek, path)
-    results = [measure(tmux, editor, argv, path, idle if i == 0 else 0) for i in range(runs)]
+    results = [measure(tmux, editor, argv, path, idle if i == 0 else 0, state) for i in range(runs)]
     return {
         "first": median([r["first"] for r in results]),
         "end": median([r["end"] for r in results]),
@@ -316,8 +339,10 @@ def main():
             kept.append(s)
             total += s
         sizes = kept
-        home = os.path.join(work, "home")
+        home, files = os.path.join(work, "home"), os.path.join(work, "files")
         os.mkdir(home)
+        os.mkdir(files)
+        state = State(home, files)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LANG": "C.UTF-8",
                "TERM": "tmux-256color" if subprocess.run(["infocmp", "tmux-256color"], capture_output=True).returncode == 0
                else "screen-256color"}
@@ -325,23 +350,25 @@ def main():
 
         # One start of each on a small file first: their programs and their own start-up
         # files are then in the cache for every measured run alike.
-        small = os.path.join(work, "warm-up.txt")
+        small = os.path.join(files, "warm-up.txt")
         make_file(small, 64 * 1024)
         for e in editors:
             try:
                 measure(tmux, e, EDITORS[e]["argv"](vek, small), small, 0)
             except Skip as why:
                 print(f"{e}: the warm-up failed ({why})", file=sys.stderr)
+        os.remove(small)
+        state.keep()
 
         results = {}
         for size in sizes:
-            path = os.path.join(work, f"text-{shown_size(size).replace(' ', '')}.txt")
+            path = os.path.join(files, f"text-{shown_size(size).replace(' ', '')}.txt")
             print(f"writing {shown_size(size)}", file=sys.stderr)
             make_file(path, size)
             for e in editors:
                 print(f"  {e} on {shown_size(size)}", file=sys.stderr)
                 try:
-                    results[(e, size)] = run_editor(tmux, e, vek, path, size, args.runs, args.idle)
+                    results[(e, size)] = run_editor(tmux, e, vek, path, size, args.runs, args.idle, state)
                 except Skip as why:
                     results[(e, size)] = f"skipped: {why}"
                     print(f"    skipped: {why}", file=sys.stderr)
