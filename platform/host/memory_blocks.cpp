@@ -11,7 +11,9 @@ namespace {
 
 // Blocks this large hold the text of a big file. Backed by 2 MB pages they are faulted in
 // 512 times fewer steps than with 4 KB pages, and each fresh page is still in the cache
-// when the read that faulted it fills it: loading a large file takes half the time.
+// when the read that faulted it fills it: loading a large file takes half the time. Only
+// new blocks are advised: advising a block again each time it grows made a REPLACE that
+// lengthens a 100 MB text four times slower.
 constexpr std::size_t LARGE_BLOCK = std::size_t{8} << 20;
 
 void preferHugePages(std::uint8_t* data, std::size_t bytes) {
@@ -86,7 +88,6 @@ bool HostMemoryBlocks::resize(BlockHandle block, std::size_t bytes) {
     b.prefault = {};  // the block may move or shrink under it
     auto* data = static_cast<std::uint8_t*>(std::realloc(b.data, bytes ? bytes : 1));
     if (!data) return false;
-    preferHugePages(data, bytes);
     held_ = held_ - b.size + bytes;
     b.data = data;
     b.size = bytes;
