@@ -5,45 +5,16 @@
 #include <cstring>
 #include <string>
 
+#include "bench/typical_text.h"
+#include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
-#include "core/cursor_moves.h"
-#include "tests/headless/headless.h"
 
 namespace {
 
-constexpr std::size_t TEXT_BYTES = 100u << 20;
-
-// Lines of typical lengths, CR LF ended.
-std::string typicalText(std::size_t bytes) {
-    std::string t;
-    t.reserve(bytes);
-    const char* words[] = {"alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "};
-    std::size_t wordsInLine = 0, w = 0, lineNo = 0;
-    while (t.size() + 2 < bytes) {
-        t += words[w++ % 6];
-        if (++wordsInLine >= 4 + (lineNo * 7) % 9) {  // 4 to 12 words: 20 to 90 columns
-            t += "\r\n";
-            wordsInLine = 0;
-            ++lineNo;
-        }
-    }
-    t.resize(bytes - 2, 'x');
-    t += "\r\n";
-    return t;
-}
+constexpr std::size_t TEXT_BYTES = 100 * bench::MB;
 
 enum Where { START, MIDDLE, END };
-
-headless::Headless& editorWithText() {
-    static headless::Headless* h = [] {
-        auto* e = new headless::Headless;
-        e->start();
-        e->setText(typicalText(TEXT_BYTES));
-        return e;
-    }();
-    return *h;
-}
 
 void placeCursor(Where where) {
     core::FileSlot& s = core::slot();
@@ -55,11 +26,13 @@ void placeCursor(Where where) {
 }
 
 void oneKey(benchmark::State& state, Where where, const char* key) {
-    headless::Headless& h = editorWithText();
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(TEXT_BYTES, 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
     placeCursor(where);
     for (auto _ : state) {
-        h.keys(key);
-        h.run();
+        h->keys(key);
+        h->run();
     }
     state.SetLabel(std::to_string(core::slot().textEnd >> 20) + " MB");
 }
@@ -69,7 +42,7 @@ void downKey(benchmark::State& state) { oneKey(state, static_cast<Where>(state.r
 
 // What the typed key cannot avoid: moving the bytes after the cursor once.
 void memmoveOfTheRest(benchmark::State& state) {
-    std::string t = typicalText(TEXT_BYTES);
+    std::string t = bench::typicalText(TEXT_BYTES);
     const std::size_t from = state.range(0) == START ? 0 : state.range(0) == MIDDLE ? t.size() / 2 : t.size() - 1;
     for (auto _ : state) {
         std::memmove(t.data() + from + 1, t.data() + from, t.size() - from - 1);

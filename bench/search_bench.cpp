@@ -1,58 +1,23 @@
-// FIND without a hit over a 1 GB text, exact and ignoring case, beside one memchr pass over
-// the same bytes.
+// FIND without a hit over a 1 GB text, exact and ignoring case; its yardstick is the memchr
+// pass over the same bytes in jumps_bench.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <string>
 
+#include "bench/typical_text.h"
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "search/search_forward.h"
-#include "tests/headless/headless.h"
 
 namespace {
 
-constexpr std::size_t GIGABYTE = std::size_t{1} << 30;
-
-// CR LF lines of 4 to 12 words, as prose and code have them.
-std::string wordText(std::size_t bytes) {
-    std::string t;
-    t.reserve(bytes);
-    const char* words[] = {"alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta ", "Theta "};
-    std::size_t inLine = 0, w = 0, line = 0;
-    while (t.size() + 2 < bytes) {
-        t += words[w++ % 7];
-        if (++inLine >= 4 + (line * 7) % 9) {
-            t += "\r\n";
-            inLine = 0;
-            ++line;
-        }
-    }
-    t.resize(bytes - 2, 'x');
-    t += "\r\n";
-    return t;
-}
-
-headless::Headless& editorWithGigabyte() {
-    static headless::Headless* h = [] {
-        auto* e = new headless::Headless;
-        e->start();
-        e->setText(wordText(GIGABYTE));
-        return e;
-    }();
-    return *h;
-}
-
-void memchrPass(benchmark::State& state) {
-    editorWithGigabyte();
-    const std::uint8_t* text = core::textBytes();
-    for (auto _ : state) benchmark::DoNotOptimize(std::memchr(text, '#', core::slot().textEnd));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * core::slot().textEnd));
-}
+constexpr std::size_t GIGABYTE = 1024 * bench::MB;
 
 // The find text's first byte occurs in the text (once in 40 bytes, or once in 6), or not.
 void findNoHit(benchmark::State& state, const char* findText, bool ignoreCase) {
-    editorWithGigabyte();
+    std::string whyNot;
+    if (!bench::editorWithTypicalText(GIGABYTE, 80, 25, &whyNot)) return state.SkipWithError(whyNot.c_str());
     core::ed().search.findText = findText;
     core::ed().search.ignoreCase = ignoreCase;
     for (auto _ : state) {
@@ -71,7 +36,6 @@ void foldedCommonFirstByte(benchmark::State& s) { findNoHit(s, "A BETA!", true);
 
 }  // namespace
 
-BENCHMARK(memchrPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(exactAbsentFirstByte)->Unit(benchmark::kMillisecond);
 BENCHMARK(exactRareFirstByte)->Unit(benchmark::kMillisecond);
 BENCHMARK(exactCommonFirstByte)->Unit(benchmark::kMillisecond);

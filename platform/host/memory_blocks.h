@@ -1,9 +1,11 @@
 #pragma once
 // Memory blocks with handles over the host heap. Large blocks grow without copying where
-// the allocator can remap them. A limit on the bytes held lets tests reach the paths where
+// the allocator can remap them, and a large new block has its pages faulted in by a second
+// thread, so that the kernel's clearing of fresh memory runs beside the filling of it. A limit on the bytes held lets tests reach the paths where
 // memory runs out.
 #include <cstddef>
 #include <limits>
+#include <thread>
 #include <vector>
 
 #include "platform/concrete_only.h"
@@ -33,6 +35,9 @@ private:
         std::uint8_t* data = nullptr;
         std::size_t size = 0;
         bool live = false;
+        // Faults a large new block's pages in from its end while its owner fills it from
+        // the start; stopped and joined before the block is resized or released.
+        std::jthread prefault;
     };
     bool valid(BlockHandle block) const { return block < blocks_.size() && blocks_[block].live; }
 

@@ -129,7 +129,7 @@ TEST(Jumps, TextStartThenTextEndGivesTheLastLinesNumber) {
 TEST(Jumps, ShortTextEndsAsLowAsTheTextAllows) {
     Headless h;
     h.start();
-    h.setText("|" + lines(1, 4) + "five");
+    h.setText(std::string("|") + lines(1, 4) + "five");
     h.keys("C-PgDn");
     h.run();
     EXPECT_EQ(where(h), (Where{5, 5, 0, "line1   "}));

@@ -1,0 +1,385 @@
+#!/usr/bin/env python3
+"""VEK beside vim, nano and micro, as a user meets them, all measured in one run.
+
+Each editor is started in a private tmux server on the same generated file (CR LF lines of
+typical lengths) in a window of the same size, with the file's bytes read once just before
+so that every editor finds them in the page cache. For each editor and file it measures:
+
+  first screen  from starting the editor until the file's first line shows in the pane
+  end key       from sending the editor's end-of-text key until the last line shows
+  peak memory   VmHWM of the editor's own process (tmux is not counted)
+  idle CPU      utime + stime of the editor over IDLE seconds of doing nothing, once the
+                last line shows
+
+and prints one table with VEK's figures as ratios to each peer's. bench/compare installs
+what this needs and builds VEK first; see bench/README.md.
+
+    compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,nano,micro]
+               [--runs 3] [--idle 10] [--columns 80] [--rows 25]
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+MB = 1 << 20
+FIRST_LINE = "The first line of the text."
+LAST_LINE = "The last line of the text."
+WORDS = ["alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "]
+
+# How each editor is started on a file and what it takes for "to the end of the text".
+# The keys are tmux key names: C-NPage is Ctrl-PgDn.
+EDITORS = {
+    "vek": {"argv": lambda vek, f: [vek, f], "end_key": ["C-NPage"]},
+    "vim": {"argv": lambda vek, f: ["vim", f], "end_key": ["G"]},
+    "nano": {"argv": lambda vek, f: ["nano", f], "end_key": ["C-End"]},
+    "micro": {"argv": lambda vek, f: ["micro", f], "end_key": ["C-End"]},
+}
+# Resident memory each is expected to need, as a multiple of the file: a run is skipped
+# when the machine cannot give that much without swapping.
+MEMORY_FACTOR = {"vek": 1.1, "vim": 1.5, "nano": 3.0, "micro": 5.0}
+TIMEOUT = 300.0  # seconds for a first screen or an end key before the run is given up
+
+
+class Skip(Exception):
+    pass
+
+
+def available_memory():
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemAvailable:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def typical_chunk(lines):
+    """CR LF lines of 4 to 12 words (20 to 90 columns), the same as the microbenchmarks'."""
+    out, w = [], 0
+    for n in range(lines):
+        words = 4 + (n * 7) % 9
+        out.append("".join(WORDS[(w + i) % 6] for i in range(words)).rstrip() + "\r\n")
+        w += words
+    return "".join(out).encode()
+
+
+def make_file(path, size):
+    chunk = typical_chunk(20000)  # about 1 MB; a whole number of lines
+    head = (FIRST_LINE + "\r\n").encode()
+    tail = (LAST_LINE + "\r\n").encode()
+    left = size - len(head) - len(tail)
+    with open(path, "wb") as f:
+        f.write(head)
+        while left >= len(chunk):
+            f.write(chunk)
+            left -= len(chunk)
+        if left > 0:  # whole lines up to the size, then one line of x to make it exact
+            part = chunk[:left]
+            cut = part.rfind(b"\r\n") + 2
+            f.write(part[:cut])
+            rest = left - cut
+            f.write(b"x" * (rest - 2) + b"\r\n" if rest >= 2 else b" " * rest)
+        f.write(tail)
+
+
+def read_through(path):
+    """Reads the file once so that it is in the page cache for whoever opens it next."""
+    with open(path, "rb", buffering=0) as f:
+        while f.read(8 * MB):
+            pass
+
+
+class Tmux:
+    def __init__(self, name, columns, rows, env):
+        self.base = ["tmux", "-L", name, "-f", "/dev/null"]
+        self.columns, self.rows, self.env = columns, rows, env
+        # A session that only holds the server up, so no run pays for its start.
+        self.call("new-session", "-d", "-s", "hold", "-x", str(columns), "-y", str(rows), "sleep", "1000000")
+        self.call("set-option", "-g", "default-terminal", env["TERM"])
+        self.call("set-option", "-g", "escape-time", "0")
+
+    def call(self, *args, capture=False):
+        r = subprocess.run(self.base + list(args), env=self.env, capture_output=True, text=True)
+        if r.returncode != 0 and not capture:
+            raise RuntimeError(f"tmux {' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout
+
+    def start(self, session, argv):
+        out = self.call("new-session", "-d", "-s", session, "-x", str(self.columns), "-y", str(self.rows),
+                        "-P", "-F", "#{pane_pid}", "--", *argv)
+        return int(out.strip())
+
+    def screen(self, session):
+        return self.call("capture-pane", "-p", "-t", session, capture=True)
+
+    def keys(self, session, keys):
+        self.call("send-keys", "-t", session, *keys)
+
+    def stop(self, session):
+        self.call("kill-session", "-t", session, capture=True)
+
+    def shut_down(self):
+        subprocess.run(self.base + ["kill-server"], env=self.env, capture_output=True)
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().split(") ", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().split(") ", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime, stime
+
+
+def peak_resident(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+def wait_for(tmux, session, pid, text, since):
+    """Seconds from `since` until `text` shows in the pane."""
+    while True:
+        if text in tmux.screen(session):
+            return time.perf_counter() - since
+        if not alive(pid):
+            raise Skip("the editor ended")
+        if time.perf_counter() - since > TIMEOUT:
+            raise Skip(f"nothing after {TIMEOUT:.0f} s")
+        time.sleep(0.001)
+
+
+def end_process(tmux, session, pid):
+    tmux.stop(session)
+    for _ in range(500):
+        if not alive(pid):
+            return
+        time.sleep(0.01)
+    try:
+        os.kill(pid, signal.SIGKILL)  # the editor we started, and only it
+    except ProcessLookupError:
+        pass
+
+
+class State:
+    """What an editor leaves behind between starts (vim's viminfo with the last cursor
+    position, its swap file after a hang-up, micro's and nano's histories) is put back to
+    how it was after the warm-up before every start, so that none starts anywhere but at
+    the top of the file and none is met by a question."""
+
+    def __init__(self, home, files):
+        self.home, self.files, self.template = home, files, home + ".template"
+
+    def keep(self):
+        shutil.rmtree(self.template, ignore_errors=True)
+        shutil.copytree(self.home, self.template, symlinks=True)
+
+    def restore(self, keep_files):
+        shutil.rmtree(self.home, ignore_errors=True)
+        shutil.copytree(self.template, self.home, symlinks=True)
+        for name in os.listdir(self.files):
+            if os.path.join(self.files, name) not in keep_files:
+                os.remove(os.path.join(self.files, name))
+
+
+def measure(tmux, editor, argv, path, idle, state=None):
+    """One start of an editor on a file: the figures as a dict."""
+    if state:
+        state.restore([path])
+    read_through(path)
+    session = "run"
+    since = time.perf_counter()
+    pid = tmux.start(session, argv)
+    try:
+        first = wait_for(tmux, session, pid, FIRST_LINE, since)
+        since = time.perf_counter()
+        tmux.keys(session, EDITORS[editor]["end_key"])
+        end = wait_for(tmux, session, pid, LAST_LINE, since)
+        figures = {"first": first, "end": end}
+        if idle:
+            time.sleep(1.0)  # let a message or a timer of the editor settle
+            ticks = cpu_ticks(pid)
+            t0 = time.perf_counter()
+            time.sleep(idle)
+            used = (cpu_ticks(pid) - ticks) / os.sysconf("SC_CLK_TCK")
+            figures["idle"] = used / (time.perf_counter() - t0)
+        figures["peak"] = peak_resident(pid)
+        return figures
+    finally:
+        end_process(tmux, session, pid)
+
+
+def median(values):
+    v = sorted(values)
+    return v[len(v) // 2]
+
+
+def run_editor(tmux, editor, vek, path, size, runs, idle, state):
+    need = MEMORY_FACTOR[editor] * size + 256 * MB
+    if available_memory() < need:
+        raise Skip(f"needs about {need / MB:.0f} MB, {available_memory() / MB:.0f} MB free")
+    argv = EDITORS[editor]["argv"](vek, path)
+    results = [measure(tmux, editor, argv, path, idle if i == 0 else 0, state) for i in range(runs)]
+    return {
+        "first": median([r["first"] for r in results]),
+        "end": median([r["end"] for r in results]),
+        "peak": max(r["peak"] for r in results),
+        "idle": results[0].get("idle"),
+    }
+
+
+def shown_time(t):
+    return f"{t * 1000:.0f} ms" if t < 10 else f"{t:.1f} s"
+
+
+def shown_size(size):
+    return f"{size // (1024 * MB)} GB" if size >= 1024 * MB and size % (1024 * MB) == 0 else f"{size // MB} MB"
+
+
+MEASURES = [
+    ("first", "first screen", shown_time),
+    ("end", "end-of-text key", shown_time),
+    ("peak", "peak memory", lambda b: f"{b / MB:.0f} MB"),
+    ("idle", "idle CPU", lambda c: f"{c * 100:.2f} %"),
+]
+
+
+def print_table(results, sizes, editors, cores, columns, rows):
+    peers = [e for e in editors if e != "vek"]
+    print(f"{time.strftime('%Y-%m-%d')}, {cores} cores, {columns}×{rows} tmux window; "
+          "the ratios are VEK's figure over the peer's (below 1: VEK is faster or smaller)")
+    print()
+    head = ["file", "measure"] + editors + [f"VEK / {p}" for p in peers if "vek" in editors]
+    print("| " + " | ".join(head) + " |")
+    print("|" + "---|" * len(head))
+    for size in sizes:
+        for key, label, fmt in MEASURES:
+            cells = [shown_size(size), label]
+            for e in editors:
+                r = results.get((e, size))
+                if isinstance(r, str):
+                    cells.append(r)
+                elif r and r.get(key) is not None:
+                    cells.append(fmt(r[key]))
+                else:
+                    cells.append("")
+            if "vek" in editors:
+                v = results.get(("vek", size))
+                for p in peers:
+                    r = results.get((p, size))
+                    ok = isinstance(v, dict) and isinstance(r, dict) and v.get(key) is not None and r.get(key)
+                    cells.append(f"{v[key] / r[key]:.2f} ×" if ok else "")
+            print("| " + " | ".join(cells) + " |")
+
+
+def print_targets(results, sizes):
+    gb = 1024 * MB
+    v, vim = results.get(("vek", gb)), results.get(("vim", gb))
+    if not isinstance(v, dict):
+        print("\nThe targets need VEK's figures on the 1 GB file.")
+        return
+    print()
+    lines = []
+    if isinstance(vim, dict):
+        faster = vim["first"] / v["first"]
+        lines.append(("first screen of 1 GB at least 5 × faster than vim's", faster >= 5, f"{faster:.1f} × faster"))
+    limit = 1.05 * gb + 8 * MB
+    lines.append(("peak memory at most 1.05 × the file + 8 MB", v["peak"] <= limit,
+                  f"{v['peak'] / MB:.0f} MB of at most {limit / MB:.0f} MB"))
+    lines.append(("end-of-text key on 1 GB within 0.3 s", v["end"] <= 0.3, shown_time(v["end"])))
+    idle = [results[("vek", s)]["idle"] for s in sizes
+            if isinstance(results.get(("vek", s)), dict) and results[("vek", s)].get("idle") is not None]
+    if idle:
+        lines.append(("idle CPU below 1 % of one core", max(idle) < 0.01, f"at most {max(idle) * 100:.2f} %"))
+    for what, met, figure in lines:
+        print(f"- {what}: {'met' if met else 'MISSED'} ({figure})")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--vek", required=True)
+    ap.add_argument("--sizes", default="10,100,1024", help="file sizes in MB")
+    ap.add_argument("--editors", default="vek,vim,nano,micro")
+    ap.add_argument("--runs", type=int, default=3, help="starts per editor and file; the median is shown")
+    ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measured")
+    ap.add_argument("--columns", type=int, default=80)
+    ap.add_argument("--rows", type=int, default=25)
+    args = ap.parse_args()
+    editors = [e for e in args.editors.split(",") if e]
+    for e in editors:
+        if e not in EDITORS:
+            sys.exit(f"no such editor: {e}")
+    sizes = [int(s) * MB for s in args.sizes.split(",")]
+    vek = os.path.abspath(args.vek)
+
+    # A signal ends the run through the clean-up below, like an error does.
+    for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(sig, lambda *_: sys.exit(1))
+
+    work = tempfile.mkdtemp(prefix="vek-compare-")
+    tmux = None
+    try:
+        free = shutil.disk_usage(work).free
+        kept, total = [], 0
+        for s in sorted(sizes):
+            if total + s + 512 * MB > free:
+                print(f"skipping the {shown_size(s)} file: {free // MB} MB of disk free in {work}", file=sys.stderr)
+                continue
+            kept.append(s)
+            total += s
+        sizes = kept
+        home, files = os.path.join(work, "home"), os.path.join(work, "files")
+        os.mkdir(home)
+        os.mkdir(files)
+        state = State(home, files)
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": home, "LANG": "C.UTF-8",
+               "TERM": "tmux-256color" if subprocess.run(["infocmp", "tmux-256color"], capture_output=True).returncode == 0
+               else "screen-256color"}
+        tmux = Tmux(f"vek-compare-{os.getpid()}", args.columns, args.rows, env)
+
+        # One start of each on a small file first: their programs and their own start-up
+        # files are then in the cache for every measured run alike.
+        small = os.path.join(files, "warm-up.txt")
+        make_file(small, 64 * 1024)
+        for e in editors:
+            try:
+                measure(tmux, e, EDITORS[e]["argv"](vek, small), small, 0)
+            except Skip as why:
+                print(f"{e}: the warm-up failed ({why})", file=sys.stderr)
+        os.remove(small)
+        state.keep()
+
+        results = {}
+        for size in sizes:
+            path = os.path.join(files, f"text-{shown_size(size).replace(' ', '')}.txt")
+            print(f"writing {shown_size(size)}", file=sys.stderr)
+            make_file(path, size)
+            for e in editors:
+                print(f"  {e} on {shown_size(size)}", file=sys.stderr)
+                try:
+                    results[(e, size)] = run_editor(tmux, e, vek, path, size, args.runs, args.idle, state)
+                except Skip as why:
+                    results[(e, size)] = f"skipped: {why}"
+                    print(f"    skipped: {why}", file=sys.stderr)
+            os.remove(path)  # only one big file on the disk at a time
+        print_table(results, sizes, editors, os.cpu_count(), args.columns, args.rows)
+        print_targets(results, sizes)
+    finally:
+        if tmux:
+            tmux.shut_down()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,74 @@
+// Ctrl-PgDn from the start of a 100 MB and a 1 GB text (the jump, the count of the lines
+// passed and the repaint of the last screen), beside a memchr pass over the same bytes;
+// and one PgDn.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "bench/typical_text.h"
+#include "core/commands.h"
+#include "core/editor_state.h"
+#include "core/line_rules.h"
+
+namespace {
+
+std::size_t megabytes(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0)) * bench::MB;
+}
+
+void textEndKey(benchmark::State& state) {
+    const std::size_t bytes = megabytes(state);
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(bytes, 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::gotoTextStart();
+        h->run();  // the first screen is shown before the key comes
+        state.ResumeTiming();
+        h->keys("C-PgDn");
+        h->run();
+    }
+    const std::uint8_t* text = core::textBytes();
+    if (core::slot().lineNumber != 1 + static_cast<std::size_t>(std::count(text, text + bytes, core::CR)))
+        state.SkipWithError("wrong line number at the end");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void memchrOverWholeText(benchmark::State& state) {
+    const std::size_t bytes = megabytes(state);
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(bytes, 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    const std::uint8_t* text = core::textBytes();
+    for (auto _ : state) benchmark::DoNotOptimize(std::memchr(text, 0xFF, bytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+// One page down anywhere in the text costs the same; the cursor goes back to the start
+// before it could reach the end.
+void pageDownKey(benchmark::State& state) {
+    const std::size_t bytes = megabytes(state);
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(bytes, 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    for (auto _ : state) {
+        if (core::slot().cursor > bytes / 2) {
+            state.PauseTiming();
+            core::gotoTextStart();
+            h->run();
+            state.ResumeTiming();
+        }
+        h->keys("PgDn");
+        h->run();
+    }
+    state.SetLabel(std::to_string(bytes / bench::MB) + " MB");
+}
+
+}  // namespace
+
+BENCHMARK(memchrOverWholeText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(textEndKey)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(pageDownKey)->Arg(100)->Unit(benchmark::kMicrosecond);
