@@ -87,8 +87,10 @@ inline std::vector<std::vector<CellColour>> cellColours(const std::string& captu
 }
 
 // Polls until the condition holds or five seconds have gone.
+// A deadline, not a timing: a passing check returns as soon as it holds, and the limit is
+// generous because a sanitizer build on a loaded machine starts slowly.
 inline bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         if (condition()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
