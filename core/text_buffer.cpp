@@ -41,6 +41,10 @@ void typeChar(std::uint8_t c) {
         text = textBytes();
     }
     text[s.cursor] = c;
+    // An LF right after a lone CR joins it into one line break: the line that began at
+    // the LF now begins after it.
+    if (c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
+        ++s.topLine;
     s.redrawFlags |= redraw::CURSOR_LINE;
     const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
     cursorRight();

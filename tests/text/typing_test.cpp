@@ -2,6 +2,7 @@
 // cursor at '|', keys) → text after.
 #include <gtest/gtest.h>
 
+#include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "tests/headless/headless.h"
 
@@ -110,6 +111,24 @@ TEST(Typing, DelRecordsBothBytesOfALineBreakAndStopsRecordingAt128) {
     ASSERT_EQ(core::ed().undoCount, 2u);
     EXPECT_EQ(core::ed().undoChars[0], '\r');
     EXPECT_EQ(core::ed().undoChars[1], '\n');
+}
+
+// An LF typed right after a lone CR makes the two one line break, so the line that began
+// at the LF now begins after it; on the window's first row that line is the window's top.
+TEST(Typing, AnLfJoiningALoneCrOnTheFirstRowKeepsTheWindowOnLineStarts) {
+    for (const bool overwrite : {false, true}) {
+        Headless h;
+        h.start();
+        h.setText("x\r|ab\r\ncd");
+        core::setWindowForCursor(core::slot().cursor, core::slot().firstTextRow);
+        if (overwrite) h.keys("Ins");
+        h.keys("C-Enter");
+        h.run();
+        EXPECT_EQ(h.textWithCursor(), overwrite ? "x\r\n|b\r\ncd" : "x\r\n|ab\r\ncd");
+        EXPECT_EQ(core::slot().topLine, 3u) << overwrite;
+        EXPECT_EQ(core::slot().lineNumber, 2u) << overwrite;
+        EXPECT_EQ(h.row(1), headless::padded(overwrite ? "b" : "ab")) << overwrite;
+    }
 }
 
 TEST(Growth, TheBlockGrowsInSteps) {
