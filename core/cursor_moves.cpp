@@ -13,6 +13,7 @@ void fitColumn(DisplayColumn d) {
     if (d >= s.hScroll + cols) {
         s.hScroll += ((d - s.hScroll - cols) / 8 + 1) * 8;
         s.redrawFlags |= redraw::WINDOW;
+        ed().shownPosition = POSITION_UNKNOWN;  // the cursor's cell may be the same, its column not
     }
     s.cursorCol = d < s.hScroll ? 0 : static_cast<int>(d - s.hScroll);
 }
@@ -92,6 +93,7 @@ void cursorLineStart() {
     if (s.hScroll != 0) {
         s.hScroll = 0;
         s.redrawFlags |= redraw::WINDOW;
+        ed().shownPosition = POSITION_UNKNOWN;  // from the hidden part: still screen column 0
     }
 }
 

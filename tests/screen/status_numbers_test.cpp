@@ -1,0 +1,58 @@
+// The line and column numbers of the status line follow the cursor even when its cell on
+// the screen stays the same: a cut that takes lines from above a fixed cursor, and a
+// horizontal scroll that moves the text under it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/headless/headless.h"
+
+namespace {
+
+using headless::Headless;
+
+std::string repeated(const char* key, int n) {
+    std::string k;
+    for (int i = 0; i < n; ++i) k += std::string(key) + " ";
+    return k;
+}
+
+std::string numbers(int line, int column) {
+    char s[16];
+    std::snprintf(s, sizeof s, "R %5d C %5d", line, column);
+    return s;
+}
+
+struct Case {
+    const char* name;
+    std::string before;
+    std::string keys;  // the last key leaves the cursor on the cell it stood on
+    int line, column;
+};
+
+const Case CASES[] = {
+    {"End scrolling the line to the left", "|" + std::string(87, 'x'),
+     repeated("Right", 79) + "End", 1, 88},
+    {"Ctrl-Right scrolling the line to the left", "|" + std::string(71, 'x') + " " +
+     std::string(7, 'x') + " y", repeated("Right", 72) + "C-Right", 1, 81},
+    {"Home bringing the hidden columns back", "|" + std::string(100, 'x'),
+     repeated("Right", 80) + repeated("Left", 72) + "Home", 1, 1},
+};
+
+class StatusNumbers : public ::testing::TestWithParam<Case> {};
+
+TEST_P(StatusNumbers, AreDrawnAgainWhenOnlyTheyChanged) {
+    const Case& c = GetParam();
+    Headless h;
+    h.start();
+    h.setText(c.before);
+    h.keys(c.keys);
+    h.run();
+    EXPECT_EQ(h.row(0).substr(65), numbers(c.line, c.column));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StatusNumbers, ::testing::ValuesIn(CASES),
+                         [](const auto& p) { return headless::caseName(p.param.name); });
+
+}  // namespace
