@@ -12,6 +12,12 @@ namespace {
 
 using headless::Headless;
 
+std::string lines(int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += "l\r\n";
+    return t;
+}
+
 std::string repeated(const char* key, int n) {
     std::string k;
     for (int i = 0; i < n; ++i) k += std::string(key) + " ";
@@ -32,6 +38,7 @@ struct Case {
 };
 
 const Case CASES[] = {
+    {"CUT of a block marked downwards", lines(30) + "a|b\r\ncd\r\nef", "F4 Down Down F5", 31, 2},
     {"End scrolling the line to the left", "|" + std::string(87, 'x'),
      repeated("Right", 79) + "End", 1, 88},
     {"Ctrl-Right scrolling the line to the left", "|" + std::string(71, 'x') + " " +
