@@ -51,7 +51,8 @@ void placeAtWantedColumn() {
         ++s.cursor;
         fitColumn(d);
         ed().undoCount = 0;
-        if (s.cursorCol == w) break;
+        // Screen column 0 also stands for the hidden columns; only the visible one is w.
+        if (s.cursorCol == w && d >= s.hScroll) break;
         if (s.cursorCol > w) {  // a Tab spans the wanted column: rest on the Tab
             cursorLeft();
             break;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/editor_state.h"
+#include "core/line_rules.h"
 #include "tests/headless/headless.h"
 
 namespace {
@@ -131,6 +132,32 @@ TEST(Moves, DownOnTheWindowsLastRowScrollsByOneLineAndShowsTheNewNumber) {
     EXPECT_EQ(h.row(1).substr(0, 6), "line 2");
     EXPECT_EQ(h.row(23).substr(0, 7), "line 24");
     EXPECT_EQ(h.row(0).substr(65, 7), "R    24") << "the same cell, a new number";
+}
+
+}  // namespace
+
+namespace {
+
+// Screen column 0 of a scrolled window shows display column hScroll; Up and Down put the
+// cursor there, not on a hidden character to the left of it.
+TEST(Moves, UpAndDownFromScreenColumn0OfAScrolledWindowStayOnScreenColumn0) {
+    for (const char* key : {"Down", "Up"}) {
+        Headless h;
+        h.start();
+        const std::string line(100, 'x');
+        h.setText(std::string(key) == "Down" ? "|" + line + "\r\n" + line
+                                             : line + "\r\n|" + line);
+        for (int i = 0; i < 80; ++i) h.keys("Right");  // hScroll 8
+        for (int i = 0; i < 72; ++i) h.keys("Left");   // screen column 0, display column 8
+        h.keys(key);
+        h.run();
+        const core::TextView t = core::activeText();
+        const core::FileSlot& s = core::slot();
+        EXPECT_EQ(s.hScroll, 8u) << key;
+        EXPECT_EQ(s.cursorCol, 0) << key;
+        EXPECT_EQ(core::displayColumn(t, core::lineStartOf(t, s.cursor), s.cursor), 8u) << key;
+        EXPECT_EQ(h.row(0).substr(73), "C     9") << key;
+    }
 }
 
 }  // namespace
