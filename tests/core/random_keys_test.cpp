@@ -1,0 +1,83 @@
+// Random keys on random small texts, for the invariants that the main loop checks after
+// every key in test builds (a break stops the program and names the broken rule). The
+// texts hold lone CRs and LFs next to CR LF breaks, long lines and Tabs; the keys are
+// the editing commands, both windows of the split view among them. Fixed seeds: every
+// run tries the same cases.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <random>
+#include <string>
+
+#include "core/cursor_moves.h"
+#include "core/editor_state.h"
+#include "screen/windows.h"
+#include "tests/headless/headless.h"
+
+namespace {
+
+using headless::Headless;
+
+const char* const KEYS[] = {
+    "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "C-Left", "C-Right",
+    "C-PgUp", "C-PgDn", "Del", "Backspace", "Enter", "C-Enter", "Tab", "a", "x", "Ins",
+    "F2", "F4", "F5", "F6", "F8", "F9", "F10", "A-F4", "A-F6", "A-F9", "C-F4", "C-F5",
+    "C-F7", "A-F10", "C-F10", "S-F10", "y", "n", "Esc",
+};
+const char BYTES[] = "ab \r\n\tx";
+
+// Which case was running when an invariant stopped the program.
+std::string currentCase;
+void nameTheCase(int) {
+    const std::string line = "while running: " + currentCase + "\n";
+    [[maybe_unused]] const auto written = write(2, line.data(), line.size());
+    std::signal(SIGABRT, SIG_DFL);
+}
+
+std::string shown(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    return out;
+}
+
+TEST(RandomKeys, KeepTheInvariants) {
+    std::signal(SIGABRT, nameTheCase);
+    const int sizes[][2] = {{80, 25}, {40, 12}, {60, 14}};
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        std::mt19937 rng(seed);
+        std::string text;
+        for (unsigned i = rng() % 30; i > 0; --i) text += BYTES[rng() % (sizeof BYTES - 1)];
+        if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), std::string(90, 'w'));
+        std::size_t cursor = rng() % (text.size() + 1);
+        if (cursor > 0 && cursor < text.size() && text[cursor - 1] == '\r' &&
+            text[cursor] == '\n')
+            ++cursor;  // never between the CR and the LF
+        const auto& size = sizes[rng() % 3];
+        const bool split = rng() % 3 == 0;
+        const bool top = rng() % 2 == 0;
+        std::string keys;
+        for (unsigned i = 1 + rng() % 40; i > 0; --i)
+            keys += std::string(KEYS[rng() % std::size(KEYS)]) + " ";
+        currentCase = "seed " + std::to_string(seed) + ", text \"" + shown(text) + "\" cursor " +
+                      std::to_string(cursor) + (split ? ", split" : "") +
+                      (top ? ", on the first row" : "") + ", keys " + keys;
+
+        Headless h(size[0], size[1]);
+        h.start();
+        h.setText(text.substr(0, cursor) + "|" + text.substr(cursor));
+        if (split) {
+            core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
+            screen::relayoutWindows();
+        }
+        // The cursor's line on the window's first row, as after scrolling up to it.
+        if (top) core::setWindowForCursor(core::slot().cursor, core::slot().firstTextRow);
+        h.keys(keys);
+        h.run();
+    }
+    std::signal(SIGABRT, SIG_DFL);
+}
+
+}  // namespace
