@@ -28,7 +28,9 @@ struct Restore {
 Restore g;
 
 constexpr int ENDING[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// A crash, and the signals from outside whose default is to dump core as a crash does.
+constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+                           SIGQUIT, SIGXCPU};
 constexpr int NOTIFIED[] = {SIGWINCH, SIGCONT};
 
 void writeRaw(int fd, const char* bytes, std::size_t n) {

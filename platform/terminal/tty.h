@@ -1,7 +1,8 @@
 #pragma once
 // The terminal device as the process holds it: raw mode and its undoing, and the signals
 // that arrive from outside. Whatever ends the process — a normal exit, SIGTERM, SIGHUP,
-// SIGINT, a crash — the terminal is given back in its own mode, its protocols switched off.
+// SIGINT, SIGQUIT, a crash — the terminal is given back in its own mode, its protocols
+// switched off.
 #include <string>
 
 #include "platform/concrete_only.h"
