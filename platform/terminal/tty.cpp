@@ -167,6 +167,24 @@ void Tty::leave(const std::string& extra) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+void Tty::retakeIfLost() {
+    if (!entered_) return;
+    termios now{};
+    if (tcgetattr(in_, &now) != 0) return;
+    if (now.c_iflag == g.raw.c_iflag && now.c_oflag == g.raw.c_oflag &&
+        now.c_lflag == g.raw.c_lflag)
+        return;  // a stop through SIGTSTP: its handler has taken the terminal already
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    // The leave sequence first: the keyboard protocol pushed before the stop is popped,
+    // so that the enter sequence pushes it once, not twice.
+    writeRaw(out_, g.leave, g.leaveLength);
+    tcsetattr(in_, TCSADRAIN, &g.raw);
+    writeRaw(out_, g.enter, g.enterLength);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 int Tty::signalFd() const { return g.pipe[0]; }
 
 bool Tty::writeAll(std::string_view bytes) const {

@@ -24,6 +24,10 @@ public:
     void setSequences(const std::string& enterSequence, const std::string& leaveSequence);
     // Back to the terminal's own mode; extra is written before the leave sequence.
     void leave(const std::string& extra = {});
+    // After the process was continued: a stop the editor did not see (SIGSTOP, SIGTTIN,
+    // SIGTTOU) let the shell put its own modes on the terminal; if so, raw mode and the
+    // enter sequence again.
+    void retakeIfLost();
 
     // Readable when a signal arrived: each byte read from it is a signal number.
     int signalFd() const;
