@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -103,6 +104,8 @@ std::string directoryOf(const std::string& name) {
     if (slash == 0) return "/";
     return name.substr(0, slash);
 }
+
+HostDosFiles::HostDosFiles() { std::signal(SIGXFSZ, SIG_IGN); }
 
 // --- reading -------------------------------------------------------------------------
 

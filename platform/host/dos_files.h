@@ -12,6 +12,10 @@ namespace platform::host {
 
 class HostDosFiles : public DosFiles {
 public:
+    // A write past the process's file-size limit (ulimit -f) fails with EFBIG, as a full
+    // medium does, instead of ending the process by SIGXFSZ with the text unsaved.
+    HostDosFiles();
+
     FileResult<FileHandle> openForReading(const std::string& name) override;
     FileResult<std::uint64_t> fileSize(FileHandle file) override;
     FileResult<std::size_t> read(FileHandle file, std::uint8_t* into,

@@ -252,7 +252,10 @@ bool Terminal::waitForInput(pc::Pc& pc) {
                     return false;
                 }
                 if (signo == SIGWINCH || signo == SIGCONT) {
-                    if (signo == SIGCONT) renderer_.invalidate();
+                    if (signo == SIGCONT) {
+                        tty_.retakeIfLost();
+                        renderer_.invalidate();
+                    }
                     if (followSize(pc)) {
                         fed = true;
                     } else {

@@ -28,7 +28,9 @@ struct Restore {
 Restore g;
 
 constexpr int ENDING[] = {SIGTERM, SIGHUP, SIGINT};
-constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// A crash, and the signals from outside whose default is to dump core as a crash does.
+constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+                           SIGQUIT, SIGXCPU};
 constexpr int NOTIFIED[] = {SIGWINCH, SIGCONT};
 
 void writeRaw(int fd, const char* bytes, std::size_t n) {
@@ -162,6 +164,24 @@ void Tty::leave(const std::string& extra) {
     for (int s : CRASHES) std::signal(s, SIG_DFL);
     for (int s : ENDING) std::signal(s, SIG_DFL);
     std::signal(SIGTSTP, SIG_DFL);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void Tty::retakeIfLost() {
+    if (!entered_) return;
+    termios now{};
+    if (tcgetattr(in_, &now) != 0) return;
+    if (now.c_iflag == g.raw.c_iflag && now.c_oflag == g.raw.c_oflag &&
+        now.c_lflag == g.raw.c_lflag)
+        return;  // a stop through SIGTSTP: its handler has taken the terminal already
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    // The leave sequence first: the keyboard protocol pushed before the stop is popped,
+    // so that the enter sequence pushes it once, not twice.
+    writeRaw(out_, g.leave, g.leaveLength);
+    tcsetattr(in_, TCSADRAIN, &g.raw);
+    writeRaw(out_, g.enter, g.enterLength);
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 

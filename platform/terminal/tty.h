@@ -1,7 +1,8 @@
 #pragma once
 // The terminal device as the process holds it: raw mode and its undoing, and the signals
 // that arrive from outside. Whatever ends the process — a normal exit, SIGTERM, SIGHUP,
-// SIGINT, a crash — the terminal is given back in its own mode, its protocols switched off.
+// SIGINT, SIGQUIT, a crash — the terminal is given back in its own mode, its protocols
+// switched off.
 #include <string>
 
 #include "platform/concrete_only.h"
@@ -23,6 +24,10 @@ public:
     void setSequences(const std::string& enterSequence, const std::string& leaveSequence);
     // Back to the terminal's own mode; extra is written before the leave sequence.
     void leave(const std::string& extra = {});
+    // After the process was continued: a stop the editor did not see (SIGSTOP, SIGTTIN,
+    // SIGTTOU) let the shell put its own modes on the terminal; if so, raw mode and the
+    // enter sequence again.
+    void retakeIfLost();
 
     // Readable when a signal arrived: each byte read from it is a signal number.
     int signalFd() const;

@@ -1,6 +1,7 @@
 // The text put on disk with its backup, and every way that can fail: the user's data
 // survives each of them, on disk or in the editor.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -186,6 +187,22 @@ TEST_F(SafeSave, AnUndeletableBackupAndAWriteFailingHalfwayLeaveTheTargetWhole) 
     EXPECT_EQ(readFile(dir / "f.txt"), "previous");
     EXPECT_EQ(readFile(dir / "f.BAK"), "read-only backup");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt"}));
+}
+
+// A file-size limit (ulimit -f) stops a write as a full disk does; the process that hits it
+// must not be killed, or the text still unsaved goes with it.
+TEST_F(SafeSave, AFileSizeLimitIsAFailedSaveAndTheEditorLivesOn) {
+    edit(filetest::patterned(2 * files::WRITE_CHUNK));
+    writeFile(dir / "f.txt", "previous");
+    const auto saveUnderTheLimit = [&] {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = files::WRITE_CHUNK;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(files::saveRange(dir / "f.txt", wholeText()) ? 1 : 0);
+    };
+    EXPECT_EXIT(saveUnderTheLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(readFile(dir / "f.txt") == "previous") << "the previous version is put back";
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"f.txt"});
 }
 
 TEST_F(SafeSave, ABackupNameTakenByADirectoryIsLeftAlone) {

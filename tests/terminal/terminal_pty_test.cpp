@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <thread>
@@ -111,6 +113,33 @@ TEST(TerminalOnPty, ALoneEscIsTheEscKeyAndEndOfInputEndsTheRun) {
     close(s.pty.master);
     s.pty.master = -1;
     EXPECT_FALSE(s.terminal.waitForInput(s.pc));
+}
+
+// Stopped by SIGSTOP (or SIGTTIN, SIGTTOU) no handler of the editor runs, and the shell
+// that takes the terminal back puts its own modes on it. Continued, the editor must be in
+// raw mode again: else keys echo, wait for Enter, and Ctrl-C ends the run.
+TEST(TerminalOnPty, ContinuedAfterAStopItDidNotSeeItTakesTheTerminalAgain) {
+    Started s;
+    termios raw{};
+    ASSERT_EQ(tcgetattr(s.pty.slave, &raw), 0);
+    termios cooked = raw;
+    cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+    cooked.c_iflag |= ICRNL | IXON;
+    cooked.c_oflag |= OPOST;
+    ASSERT_EQ(tcsetattr(s.pty.slave, TCSANOW, &cooked), 0);
+    s.pty.drain();
+    kill(getpid(), SIGCONT);
+    s.pty.send("x\r");
+    EXPECT_TRUE(s.terminal.waitForInput(s.pc));
+    termios now{};
+    ASSERT_EQ(tcgetattr(s.pty.slave, &now), 0);
+    EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
+    EXPECT_EQ(now.c_iflag & (ICRNL | IXON), 0u);
+    EXPECT_EQ(now.c_oflag & OPOST, 0u);
+    // And its modes of the terminal again: bracketed paste, no autowrap.
+    const std::string again = s.pty.drain();
+    EXPECT_NE(again.find("\x1b[?2004h"), std::string::npos);
+    EXPECT_NE(again.find("\x1b[?7l"), std::string::npos);
 }
 
 }  // namespace

@@ -100,21 +100,30 @@ TEST(Tmux, StartScreenAt132x43AndAPaste) {
 }
 
 TEST(Tmux, TheTerminalIsGivenBackWhenTheEditorIsTerminated) {
-    TmuxSession t(80, 25);
-    ASSERT_TRUE(eventually([&] { return trimmed(t.row(24)) == PLAIN_BAR; }));
-    t.text("kept");
-    ASSERT_TRUE(eventually([&] { return trimmed(t.row(1)) == "kept"; }));
-    const int pid = t.pid();
-    ASSERT_GT(pid, 0);
-    kill(pid, SIGTERM);
-    ASSERT_TRUE(eventually([&] { return t.tmux("capture-pane -p").find("EXIT 143") != std::string::npos; }))
-        << t.tmux("capture-pane -p");
-    const std::string after = t.tmux("capture-pane -p -S -50");
-    // The main screen: the editor's last picture is still there above the shell's output.
-    EXPECT_NE(after.find(" <no file name>"), std::string::npos);
-    // Cooked mode with echo again.
-    EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
-    EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+    // Told to stop, or stopped by a signal that dumps core; each ends the process as the
+    // signal says, the shell seeing 128 plus its number.
+    const struct {
+        int signo;
+        const char* exit;
+    } cases[] = {{SIGTERM, "EXIT 143"}, {SIGQUIT, "EXIT 131"}, {SIGXCPU, "EXIT 152"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exit);
+        TmuxSession t(80, 25);
+        ASSERT_TRUE(eventually([&] { return trimmed(t.row(24)) == PLAIN_BAR; }));
+        t.text("kept");
+        ASSERT_TRUE(eventually([&] { return trimmed(t.row(1)) == "kept"; }));
+        const int pid = t.pid();
+        ASSERT_GT(pid, 0);
+        kill(pid, c.signo);
+        ASSERT_TRUE(eventually([&] { return t.tmux("capture-pane -p").find(c.exit) != std::string::npos; }))
+            << t.tmux("capture-pane -p");
+        const std::string after = t.tmux("capture-pane -p -S -50");
+        // The main screen: the editor's last picture is still there above the shell's output.
+        EXPECT_NE(after.find(" <no file name>"), std::string::npos);
+        // Cooked mode with echo again.
+        EXPECT_NE(after.find(" icanon"), std::string::npos) << after;
+        EXPECT_NE(after.find(" echo "), std::string::npos) << after;
+    }
 }
 
 }  // namespace
