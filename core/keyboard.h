@@ -4,6 +4,25 @@
 
 namespace core {
 
+// Characters that keys give and the editor reads as keys, not as text to insert.
+namespace character {
+inline constexpr std::uint8_t BACKSPACE = 0x08;
+inline constexpr std::uint8_t ENTER = 0x0D;
+inline constexpr std::uint8_t ESC = 0x1B;
+}  // namespace character
+
+// Scan codes of extended keys that more than the dispatch table reads.
+namespace scan {
+inline constexpr std::uint8_t HOME = 0x47;
+inline constexpr std::uint8_t LEFT = 0x4B;
+inline constexpr std::uint8_t RIGHT = 0x4D;
+inline constexpr std::uint8_t END = 0x4F;
+inline constexpr std::uint8_t DEL = 0x53;
+inline constexpr std::uint8_t CTRL_LEFT = 0x73;
+inline constexpr std::uint8_t CTRL_RIGHT = 0x74;
+inline constexpr std::uint8_t CTRL_END = 0x75;
+}  // namespace scan
+
 struct KeyCode {
     std::uint8_t code;  // the character, or the scan code of an extended key
     bool extended;

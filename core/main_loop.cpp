@@ -19,8 +19,6 @@
 namespace core {
 namespace {
 
-constexpr std::uint8_t BACKSPACE = 0x08;
-
 // Between keys: the file name when asked for, the position numbers when they moved, and
 // a new layout when the screen changed size under the editor. True after a new layout:
 // the mode change cleared the screen, so the pass starts again and draws it all.
@@ -62,7 +60,7 @@ bool pass() {
     bool end = false;
     if (key.extended) {
         end = dispatchKey(key.code);
-    } else if (key.code == BACKSPACE) {
+    } else if (key.code == character::BACKSPACE) {
         if (slot().cursor != 0) {
             cursorLeft();
             deleteChar();

@@ -10,21 +10,9 @@
 namespace prompt {
 namespace {
 
-constexpr std::uint8_t ENTER = 13;
-constexpr std::uint8_t ESC = 27;
-constexpr std::uint8_t BACKSPACE = 8;
 constexpr char SPACE = ' ';
-
-namespace scan {
-constexpr std::uint8_t HOME = 0x47;
-constexpr std::uint8_t LEFT = 0x4B;
-constexpr std::uint8_t RIGHT = 0x4D;
-constexpr std::uint8_t END = 0x4F;
-constexpr std::uint8_t DEL = 0x53;
-constexpr std::uint8_t CTRL_LEFT = 0x73;
-constexpr std::uint8_t CTRL_RIGHT = 0x74;
-constexpr std::uint8_t CTRL_END = 0x75;
-}  // namespace scan
+namespace character = core::character;
+namespace scan = core::scan;
 
 std::size_t fieldWidth(const LineEditState& s) {
     return static_cast<std::size_t>(std::max(1, s.rightEdge - s.fieldColumn));
@@ -134,10 +122,10 @@ Entry editLine(LineEditState& s) {
         });
         if (key.extended) {
             extendedKey(s, key.code);
-        } else if (key.code == ENTER || key.code == ESC) {
+        } else if (key.code == character::ENTER || key.code == character::ESC) {
             screen::hideCursor();
-            return {key.code == ENTER ? Closing::Enter : Closing::Esc, s.length()};
-        } else if (key.code == BACKSPACE) {
+            return {key.code == character::ENTER ? Closing::Enter : Closing::Esc, s.length()};
+        } else if (key.code == character::BACKSPACE) {
             if (s.cursor > 0) {
                 --s.cursor;
                 deleteAtCursor(s);

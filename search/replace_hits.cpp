@@ -17,7 +17,6 @@ namespace {
 
 enum class Answer { Yes, No, All, Stop };
 
-constexpr std::uint8_t ESC = 0x1B;
 
 Answer askReplace() {
     const core::EditorState& e = core::ed();
@@ -34,7 +33,7 @@ Answer askReplace() {
         case 'Y': case 'y': return Answer::Yes;
         case 'N': case 'n': return Answer::No;
         case 'A': case 'a': return Answer::All;
-        case ESC: return Answer::Stop;
+        case core::character::ESC: return Answer::Stop;
         default: break;  // Enter and every other key are no answer
         }
     }
