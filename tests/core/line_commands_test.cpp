@@ -34,10 +34,7 @@ After afterKeys(Headless& h) {
 }
 
 After run(Headless& h, const std::string& before, const std::string& keys) {
-    h.start();
-    h.setText(before);
-    h.keys(keys);
-    h.run();
+    h.startWith(before, keys);
     return afterKeys(h);
 }
 

@@ -58,10 +58,7 @@ TEST(Paging, A23RowWindowMoves18LinesThenScrollsByTheRest) {
 
 TEST(Paging, StopsAtTheFirstAndTheLastLine) {
     Headless h;
-    h.start();
-    h.setText(lines(1, 9) + "|line10\r\nline11");
-    h.keys("PgDn");
-    h.run();
+    h.startWith(lines(1, 9) + "|line10\r\nline11", "PgDn");
     EXPECT_EQ(where(h), (Where{11, 11, 0, "line1   "}));
     h.keys("PgUp");
     h.run();
@@ -128,10 +125,7 @@ TEST(Jumps, TextStartThenTextEndGivesTheLastLinesNumber) {
 
 TEST(Jumps, ShortTextEndsAsLowAsTheTextAllows) {
     Headless h;
-    h.start();
-    h.setText(std::string("|") + lines(1, 4) + "five");
-    h.keys("C-PgDn");
-    h.run();
+    h.startWith(std::string("|") + lines(1, 4) + "five", "C-PgDn");
     EXPECT_EQ(where(h), (Where{5, 5, 0, "line1   "}));
 }
 
@@ -160,10 +154,7 @@ void PrintTo(const WordMove& m, std::ostream* os) { *os << m.name; }
 
 TEST_P(WordMoves, LandWhereTheWordsSay) {
     Headless h;
-    h.start();
-    h.setText(GetParam().before);
-    h.keys(GetParam().keys);
-    h.run();
+    h.startWith(GetParam().before, GetParam().keys);
     EXPECT_EQ(h.textWithCursor(), GetParam().after);
 }
 

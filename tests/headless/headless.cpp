@@ -193,6 +193,13 @@ bool Headless::run() {
     return runGuarded([] { core::mainLoop(); });
 }
 
+void Headless::startWith(std::string_view textWithCursor, std::string_view keyNames) {
+    start();
+    setText(textWithCursor);
+    keys(keyNames);
+    run();
+}
+
 void Headless::setText(std::string_view textWithCursor) {
     std::string bytes(textWithCursor);
     const std::size_t mark = bytes.find('|');

@@ -49,6 +49,8 @@ public:
     bool start(std::optional<std::string> firstArgument = std::nullopt);
     // The main loop again, from the top of a pass, with the keys scripted since.
     bool run();
+    // Start-up, then the text as a load would leave it, then the keys by name, run.
+    void startWith(std::string_view textWithCursor, std::string_view keyNames);
     // Replaces the active text as a load would, with the cursor at the '|' of the text
     // when there is one (the '|' is not part of the text).
     void setText(std::string_view textWithCursor);

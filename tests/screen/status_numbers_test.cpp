@@ -52,10 +52,7 @@ class StatusNumbers : public ::testing::TestWithParam<Case> {};
 TEST_P(StatusNumbers, AreDrawnAgainWhenOnlyTheyChanged) {
     const Case& c = GetParam();
     Headless h;
-    h.start();
-    h.setText(c.before);
-    h.keys(c.keys);
-    h.run();
+    h.startWith(c.before, c.keys);
     EXPECT_EQ(h.row(0).substr(65), numbers(c.line, c.column));
 }
 

@@ -25,10 +25,7 @@ class SearchCommands : public testing::TestWithParam<Case> {};
 TEST_P(SearchCommands, LeaveTextAndCursor) {
     const Case& c = GetParam();
     Headless h;
-    h.start();
-    h.setText(c.before);
-    h.keys(c.keys);
-    h.run();
+    h.startWith(c.before, c.keys);
     EXPECT_EQ(h.textWithCursor(), c.after);
     EXPECT_EQ(core::slot().lineNumber, c.lineNumber);
 }

@@ -44,10 +44,7 @@ class Moves : public ::testing::TestWithParam<Move> {};
 TEST_P(Moves, LeaveTheCursor) {
     const Move& m = GetParam();
     Headless h;
-    h.start();
-    h.setText(m.before);
-    h.keys(m.keys);
-    h.run();
+    h.startWith(m.before, m.keys);
     EXPECT_EQ(h.textWithCursor(), m.after);
     EXPECT_EQ(core::slot().lineNumber, m.lineNumber);
 }
@@ -58,10 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Moves, ::testing::ValuesIn(MOVES),
 TEST(Moves, TheGreyAndTheKeypadArrowsAreTheSame) {
     for (const char* keys : {"Right Right Down", "KP-Right KP-Right KP-Down"}) {
         Headless h;
-        h.start();
-        h.setText("|abc\r\ndef");
-        h.keys(keys);
-        h.run();
+        h.startWith("|abc\r\ndef", keys);
         EXPECT_EQ(h.textWithCursor(), "abc\r\nde|f") << keys;
     }
 }
@@ -109,10 +103,7 @@ TEST(Moves, LeftFromScreenColumn0ScrollsBackThenMoves) {
 TEST(Moves, TabsEndOnMultiplesOf8InEveryWidth) {
     for (int columns : {80, 90, 132}) {
         Headless h(columns, 25);
-        h.start();
-        h.setText("|ab\tc");
-        h.keys("Right Right Right");
-        h.run();
+        h.startWith("|ab\tc", "Right Right Right");
         EXPECT_EQ(core::slot().cursorCol, 8) << columns;
     }
 }

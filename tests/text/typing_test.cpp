@@ -75,10 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, Typing, ::testing::ValuesIn(EDITS),
 TEST(Typing, EveryChangeMarksTheTextModified) {
     for (const char* keys : {"x", "Enter", "Del", "Backspace"}) {
         Headless h;
-        h.start();
-        h.setText("a|b");
-        h.keys(keys);
-        h.run();
+        h.startWith("a|b", keys);
         EXPECT_NE(core::slot().redrawFlags & core::redraw::MODIFIED, 0) << keys;
     }
 }
