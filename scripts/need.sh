@@ -16,8 +16,9 @@ need() {
         exit 1
     fi
     echo "Installing:$missing" >&2
-    $as_root apt-get update -qq >/dev/null &&
-        DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -qq $missing >/dev/null ||
+    # Another install may hold the package lock for a while (parallel builds, a shared machine).
+    $as_root apt-get -o DPkg::Lock::Timeout=900 update -qq >/dev/null &&
+        DEBIAN_FRONTEND=noninteractive $as_root apt-get -o DPkg::Lock::Timeout=900 install -y -qq $missing >/dev/null ||
         { echo "Could not install:$missing" >&2; exit 1; }
 }
 
