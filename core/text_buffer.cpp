@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "core/cursor_moves.h"
+#include "core/display.h"
 #include "core/line_rules.h"
-#include "screen/function_key_bar.h"
-#include "screen/window_draw.h"
 
 namespace core {
 
@@ -14,7 +13,7 @@ bool openGap(Offset n) {
     const Offset needed = s.textEnd + n;
     if (needed < s.textEnd) return false;  // beyond any memory
     if (needed > s.capacity) {
-        screen::showWorking();
+        display().showWorking();
         const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
         if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
         s.capacity = newSize;
@@ -58,7 +57,7 @@ void insertLineBreak() {
     std::uint8_t* text = textBytes();
     text[s.cursor] = CR;
     text[s.cursor + 1] = LF;
-    screen::redrawFromCursorLine();
+    display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
     s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
@@ -76,7 +75,7 @@ void deleteChar() {
     adjustBookmarkForDelete(1);
     if (b == CR) {  // the two lines become one
         if (lfFollows) deleteChar();
-        screen::redrawFromCursorLine();
+        display().redrawFromCursorLine();
         s.wantedColumn = s.cursorCol;
         s.redrawFlags |= redraw::MODIFIED;
         return;
