@@ -9,6 +9,7 @@
 #include "core/key_dispatch.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "core/two_files.h"
 #include "files/loading.h"
 #include "screen/adapter.h"
 #include "screen/setup_screen.h"
@@ -89,7 +90,7 @@ void mainLoop() {
     }
 }
 
-void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
+void startUp(platform::Machine& m, const StartUpRequest& request) {
     attachMachine(m);
     ed() = EditorState{};
     screen::forgetAdapter();
@@ -105,7 +106,13 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    if (firstArgument) files::loadFirstArgument(*firstArgument);
+    const std::vector<std::string>& names = request.fileNames;
+    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+    if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
+        // Loaded as the first is, then put back behind it, where SWAP finds it.
+        files::loadFirstArgument(names[1]);
+        exchangeSlots();
+    }
     mainLoop();
 }
 

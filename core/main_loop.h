@@ -1,16 +1,23 @@
 #pragma once
 // Start-up and the main loop: read a key, hand it out, let the display catch up.
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/machine.h"
 
 namespace core {
 
-// Runs once: sets the editor up on the machine, loads the file named by the first
-// argument and runs the main loop. Returns when the program is to end; the caller writes
-// the exit banner.
-void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument);
+// What the command line asks of start-up.
+struct StartUpRequest {
+    // The first is loaded into the active slot, a second into the other; an empty name
+    // names no file.
+    std::vector<std::string> fileNames;
+};
+
+// Runs once: sets the editor up on the machine, loads the files named on the command
+// line and runs the main loop. Returns when the program is to end; the caller writes the
+// exit banner.
+void startUp(platform::Machine& m, const StartUpRequest& request);
 // Returns when QUIT has been confirmed. Entering it again goes on at the top of a pass.
 void mainLoop();
 

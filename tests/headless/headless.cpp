@@ -186,7 +186,13 @@ bool Headless::runGuarded(const std::function<void()>& body) {
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
-    return runGuarded([&] { core::startUp(machine, firstArgument); });
+    core::StartUpRequest request;
+    if (firstArgument) request.fileNames.push_back(*firstArgument);
+    return start(request);
+}
+
+bool Headless::start(const core::StartUpRequest& request) {
+    return runGuarded([&] { core::startUp(machine, request); });
 }
 
 bool Headless::run() {
