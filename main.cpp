@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     pc.attach(&terminal);
     core::StartUpRequest request;
     request.fileNames = commandLine.options.files;
+    if (commandLine.options.lf) request.newTexts = core::LineBreak::Lf;
     try {
         core::startUp(machine, request);
     } catch (const platform::pc::PowerOff&) {

@@ -16,7 +16,7 @@ constexpr std::string_view VERSION = "--version";
 
 // Every option is read and stored; its line in --help comes with the code that acts on it.
 constexpr std::array OPTION_ROWS{
-    OptionRow{"--lf", "", "",
+    OptionRow{"--lf", "", "new and empty texts end their lines with LF",
               [](Options& o, std::string_view) { o.lf = true; }},
     OptionRow{"--adapter", "NAME", "",
               [](Options& o, std::string_view v) { o.adapter = std::string(v); }},
@@ -95,7 +95,7 @@ std::string helpText() {
     std::string s =
         "Usage: vek [OPTION]... [--] [FILE [FILE2]]\n"
         "A full-screen text editor. FILE is loaded at start; FILE2 into the second\n"
-        "slot (Ctrl-F7 swaps).\n"
+        "slot (Ctrl-F7 swaps). A file with LF line ends and no CR keeps them.\n"
         "\n";
     const auto option = [&s](std::string_view left, std::string_view help) {
         std::string line = "  " + std::string(left);

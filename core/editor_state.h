@@ -33,8 +33,13 @@ inline constexpr std::uint8_t MODIFIED = 0x80;     // the text differs from the 
 // Marks the status numbers as not shown, so that the next chance draws them.
 inline constexpr std::uint32_t POSITION_UNKNOWN = 0xFFFFFFFFu;
 
+// What ends a line in a text: CR (with an LF right after it belonging to the break), or a
+// lone LF. Decided when the text's file is read; no byte is ever converted.
+enum class LineBreak : std::uint8_t { Cr, Lf };
+
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
+    LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes
@@ -81,6 +86,7 @@ struct EditorState {
     std::uint8_t insertMode = 0x80;  // 0x80 insert, 0 overwrite
     std::uint32_t shownPosition = POSITION_UNKNOWN;  // (row << 16 | column) last drawn
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
+    LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order

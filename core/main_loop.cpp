@@ -93,6 +93,7 @@ void mainLoop() {
 void startUp(platform::Machine& m, const StartUpRequest& request) {
     attachMachine(m);
     ed() = EditorState{};
+    ed().newTextBreak = request.newTexts;
     screen::forgetAdapter();
     FileSlot& s = slot();
     s.cursor = 0;
@@ -106,6 +107,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
+    s.lineBreak = request.newTexts;
     const std::vector<std::string>& names = request.fileNames;
     if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
     if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {

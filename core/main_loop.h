@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/editor_state.h"
 #include "platform/machine.h"
 
 namespace core {
@@ -12,6 +13,8 @@ struct StartUpRequest {
     // The first is loaded into the active slot, a second into the other; an empty name
     // names no file.
     std::vector<std::string> fileNames;
+    // The line break of new and empty texts, the start-up text's among them.
+    LineBreak newTexts = LineBreak::Cr;
 };
 
 // Runs once: sets the editor up on the machine, loads the files named on the command

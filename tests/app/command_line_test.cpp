@@ -112,7 +112,7 @@ TEST(CommandLine, HelpAndVersionEndWithStatus0AndWinOverTheRest) {
 TEST(CommandLine, HelpListsEveryOptionWithAHelpLineAndFitsOneScreen) {
     const std::string help = app::helpText();
     EXPECT_EQ(help.rfind("Usage: vek [OPTION]... [--] [FILE [FILE2]]\n", 0), 0u);
-    for (const std::string_view shown : {"--help", "--version", "--  "})
+    for (const std::string_view shown : {"--help", "--version", "--lf", "--  "})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
     for (const app::OptionRow& row : app::optionTable())
         EXPECT_EQ(help.find(row.name) != std::string::npos, !row.help.empty()) << row.name;

@@ -206,6 +206,11 @@ void Headless::startWith(std::string_view textWithCursor, std::string_view keyNa
     run();
 }
 
+void Headless::setText(std::string_view textWithCursor, core::LineBreak lineBreak) {
+    core::slot().lineBreak = lineBreak;
+    setText(textWithCursor);
+}
+
 void Headless::setText(std::string_view textWithCursor) {
     std::string bytes(textWithCursor);
     const std::size_t mark = bytes.find('|');

@@ -54,9 +54,11 @@ public:
     bool run();
     // Start-up, then the text as a load would leave it, then the keys by name, run.
     void startWith(std::string_view textWithCursor, std::string_view keyNames);
-    // Replaces the active text as a load would, with the cursor at the '|' of the text
+    // Replaces the active text as a load would, keeping its line break, with the cursor at the '|' of the text
     // when there is one (the '|' is not part of the text).
     void setText(std::string_view textWithCursor);
+    // The same, with the line break its file would have given it.
+    void setText(std::string_view textWithCursor, core::LineBreak lineBreak);
     std::string text() const;            // the active text
     std::string textWithCursor() const;  // with '|' at the cursor
 
