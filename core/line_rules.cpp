@@ -13,11 +13,18 @@ TextView activeText() {
     return {textBytes(), s.textEnd, lineEndByte(s.lineBreak)};
 }
 
-LineBreak lineBreakOf(const std::uint8_t* bytes, std::size_t size, LineBreak emptyText) {
-    if (size == 0) return emptyText;
-    if (std::memchr(bytes, CR, size) || !std::memchr(bytes, LF, size)) return LineBreak::Cr;
-    return LineBreak::Lf;
+void LineBreakScan::add(const std::uint8_t* bytes, std::size_t n) {
+    size_ += n;
+    if (cr_ || n == 0) return;  // one CR decides
+    cr_ = std::memchr(bytes, CR, n) != nullptr;
+    if (!lf_ && !cr_) lf_ = std::memchr(bytes, LF, n) != nullptr;
 }
+
+LineBreak LineBreakScan::result(LineBreak emptyText) const {
+    if (size_ == 0) return emptyText;
+    return lf_ && !cr_ ? LineBreak::Lf : LineBreak::Cr;
+}
+
 
 Offset skipLineBreak(TextView t, Offset p) {
     if (p >= t.end || t.at(p) != t.lineEnd) return p;

@@ -21,8 +21,17 @@ constexpr std::string_view lineBreakBytes(LineBreak b) {
     return b == LineBreak::Lf ? std::string_view("\n") : std::string_view("\r\n");
 }
 // The convention of a text read from a file: an LF text when it holds an LF and no CR, so
-// that a text with any CR, and an empty one, behaves as a CR text always has.
-LineBreak lineBreakOf(const std::uint8_t* bytes, std::size_t size, LineBreak emptyText);
+// that a text with any CR, and an empty one, behaves as a CR text always has. Fed piece
+// by piece as the file is read, while each piece is still in the cache.
+class LineBreakScan {
+public:
+    void add(const std::uint8_t* bytes, std::size_t n);
+    LineBreak result(LineBreak emptyText) const;
+
+private:
+    std::size_t size_ = 0;
+    bool cr_ = false, lf_ = false;
+};
 
 // A text as the line rules see it: its bytes, its end and the byte that ends its lines.
 struct TextView {

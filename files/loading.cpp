@@ -20,8 +20,7 @@ bool loadFile(const std::string& name) {
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
-    s.lineBreak = core::lineBreakOf(core::machine().blocks.address(loaded->block), loaded->size,
-                                    core::ed().newTextBreak);
+    s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     s.redrawFlags |= core::redraw::FILE_NAME;
