@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/pc.h"
@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc.attach(&terminal);
-    core::StartUpRequest request;
+    app::StartUpRequest request;
     request.fileNames = commandLine.options.files;
     if (commandLine.options.lf) request.newTexts = core::LineBreak::Lf;
     try {
-        core::startUp(machine, request);
+        app::startUp(machine, request);
     } catch (const platform::pc::PowerOff&) {
         // The terminal went away or was told to go: nothing more can be asked or shown.
     }

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/key_dispatch.h"
+#include "app/key_dispatch.h"
 
 namespace app {
 namespace {
@@ -58,12 +58,12 @@ std::string keyHelp() {
     for (int n = 0; n < 10; ++n) {
         std::string line = padTo("F" + std::to_string(n + 1), 7);
         for (const std::uint8_t base : FUNCTION_KEY_BASES)
-            line += padTo(plainLabel(core::labelOf(static_cast<std::uint8_t>(base + n))), 11);
+            line += padTo(plainLabel(labelOf(static_cast<std::uint8_t>(base + n))), 11);
         s += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
     }
     // The other keys in two columns; a long entry takes a line of its own.
     std::string pending;
-    for (const core::KeyBinding& b : core::KeyDispatchTable) {
+    for (const KeyBinding& b : KeyDispatchTable) {
         if (!b.label.empty()) continue;
         const std::string entry = padTo(keyName(b.scanCode), 11) + std::string(b.description);
         if (entry.size() > 38) {

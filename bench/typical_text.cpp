@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/commands.h"
+#include "core/paging.h"
 #include "core/editor_state.h"
 
 namespace bench {
@@ -77,7 +77,7 @@ headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int ro
     if (h.editor && &core::machine() == &h.editor->machine && h.bytes == bytes &&
         h.columns == columns && h.rows == rows && h.lineBreak == b &&
         core::slot().textEnd == bytes) {
-        core::gotoTextStart();
+        core::moveToTextStart();
         return h.editor.get();
     }
     h.editor.reset();  // its text goes before the next one is made

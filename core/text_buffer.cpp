@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "core/cursor_moves.h"
+#include "core/display.h"
 #include "core/line_rules.h"
-#include "screen/function_key_bar.h"
-#include "screen/window_draw.h"
 
 namespace core {
 
@@ -13,17 +12,22 @@ bool openGap(Offset n) {
     FileSlot& s = slot();
     const Offset needed = s.textEnd + n;
     if (needed < s.textEnd) return false;  // beyond any memory
-    if (needed > s.capacity) {
-        screen::showWorking();
-        const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-        if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
-        s.capacity = newSize;
-    }
+    if (!growTextBlock(needed)) return false;
     std::uint8_t* text = textBytes();
     std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
     s.textEnd = needed;
     s.redrawFlags |= redraw::MODIFIED;
     adjustBookmarkForInsert(n);
+    return true;
+}
+
+bool growTextBlock(Offset needed) {
+    FileSlot& s = slot();
+    if (needed <= s.capacity) return true;
+    display().showWorking();
+    const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
+    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+    s.capacity = newSize;
     return true;
 }
 
@@ -59,7 +63,7 @@ void insertLineBreak() {
     const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
     if (!openGap(lineBreak.size())) return;
     std::memcpy(textBytes() + s.cursor, lineBreak.data(), lineBreak.size());
-    screen::redrawFromCursorLine();
+    display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
     s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
@@ -78,7 +82,7 @@ void deleteChar() {
     adjustBookmarkForDelete(1);
     if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
-        screen::redrawFromCursorLine();
+        display().redrawFromCursorLine();
         s.wantedColumn = s.cursorCol;
         s.redrawFlags |= redraw::MODIFIED;
         return;
@@ -99,15 +103,19 @@ void recordDeleted(std::uint8_t b) {
     if (e.undoCount < UNDO_MAX) e.undoChars[e.undoCount++] = b;
 }
 
-void adjustBookmarkForInsert(Offset n) {
+void adjustBookmarkForInsert(Offset n) { adjustBookmarkForInsertAt(slot().cursor, n); }
+
+void adjustBookmarkForDelete(Offset n) { adjustBookmarkForDeleteAt(slot().cursor, n); }
+
+void adjustBookmarkForInsertAt(Offset at, Offset n) {
     FileSlot& s = slot();
-    if (s.bookmarkSet && s.cursor <= s.bookmark) s.bookmark += n;
+    if (s.bookmarkSet && at <= s.bookmark) s.bookmark += n;
 }
 
-void adjustBookmarkForDelete(Offset n) {
+void adjustBookmarkForDeleteAt(Offset at, Offset n) {
     FileSlot& s = slot();
-    if (!s.bookmarkSet || s.cursor >= s.bookmark) return;
-    if (s.cursor + n + 1 < s.bookmark)
+    if (!s.bookmarkSet || at >= s.bookmark) return;
+    if (at + n + 1 < s.bookmark)
         s.bookmark -= n;
     else
         s.bookmarkSet = false;  // it lay on or right after the deleted bytes

@@ -1,20 +1,20 @@
 #include "files/loading.h"
 
-#include "core/commands.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
+#include "core/paging.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "screen/function_key_bar.h"
 
 namespace files {
 
 bool loadFile(const std::string& name) {
     screen::showWorking();
-    if (!fileExists(name)) return showError("file not found");
+    if (!fileExists(name)) return prompt::showError("file not found");
     const auto loaded = readFileIntoBlock(name);
-    if (!loaded) return showError("can't read file");
+    if (!loaded) return prompt::showError("can't read file");
     core::FileSlot& s = core::slot();
     const platform::BlockHandle old = s.textBlock;
     s.textBlock = loaded->block;
@@ -40,7 +40,7 @@ void clearSlot() {
     platform::MemoryBlocks& blocks = core::machine().blocks;
     s.capacity = blocks.resize(s.textBlock, core::BLOCK_STEP) ? core::BLOCK_STEP
                                                                : blocks.size(s.textBlock);
-    core::gotoTextStart();
+    core::moveToTextStart();
 }
 
 void loadFirstArgument(const std::string& name) {
@@ -48,7 +48,7 @@ void loadFirstArgument(const std::string& name) {
     const auto full = qualifyFileName(name);
     if (!full) {
         // No directory of that name, or no file can be meant: as good as not found.
-        showError("file not found");
+        prompt::showError("file not found");
         s.fileName.clear();
         return;
     }

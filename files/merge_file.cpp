@@ -2,19 +2,19 @@
 #include <cstring>
 #include <string>
 
-#include "core/commands.h"
+#include "files/commands.h"
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
 #include "core/text_buffer.h"
 #include "files/file_reading.h"
 #include "files/open_file.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "prompt/prompt_line.h"
 
 namespace files {
 
-core::Outcome mergeFile() {
+Outcome mergeFile() {
     std::string name;
     if (prompt::askText("Merge: ", name, core::machine().files.pathLimit()).key ==
         prompt::Closing::Esc)
@@ -22,7 +22,7 @@ core::Outcome mergeFile() {
     // The name goes as typed: relative to the current directory, no pattern expanded.
     const auto loaded = readFileIntoBlock(name);
     if (!loaded) {
-        showError("can't read file");
+        prompt::showError("can't read file");
         return core::Outcome::CarryOn;
     }
     platform::MemoryBlocks& blocks = core::machine().blocks;

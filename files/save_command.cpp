@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/commands.h"
+#include "files/commands.h"
 #include "core/editor_state.h"
+#include "core/marked_block.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
 #include "files/safe_save.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "prompt/prompt_line.h"
 #include "screen/function_key_bar.h"
 
@@ -57,7 +58,7 @@ bool roomFor(const Target& target, TextRange range) {
         const auto free = host().freeSpace(target.file);
         if (!free.ok() || free.value >= range.length) return true;
         if (!fileExists(target.file)) {
-            showError(NO_SPACE);
+            prompt::showError(NO_SPACE);
             return false;
         }
         if (prompt::askYesNo(NO_SPACE_QUESTION, core::ed().messageAttr) != 'Y') return false;
@@ -74,7 +75,7 @@ bool blockMarked() {
 
 }  // namespace
 
-core::Outcome saveCommand() {
+Outcome saveCommand() {
     core::FileSlot& s = core::slot();
     TextRange range{0, s.textEnd};
     bool blockFinish = false;
@@ -101,11 +102,11 @@ core::Outcome saveCommand() {
         if (!roomFor(*target, range)) continue;
         if (!saveRange(target->file, range)) {
             // The text differs from the disk as much as before: it stays marked modified.
-            showError("can't write file");
+            prompt::showError("can't write file");
             return core::Outcome::CarryOn;
         }
         if (blockFinish) {
-            if (s.marking) core::toggleMark();
+            if (s.marking) core::toggleMarking();
         } else {
             s.fileName = name;
             s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);

@@ -8,7 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/key_help.h"
-#include "core/key_dispatch.h"
+#include "app/key_dispatch.h"
 #include "tests/headless/headless.h"
 
 namespace {
@@ -127,7 +127,7 @@ TEST(CommandLine, HelpListsEveryOptionWithAHelpLineAndFitsOneScreen) {
 
 TEST(KeyHelp, EveryBoundKeyIsNamedAndListed) {
     const std::string help = app::keyHelp();
-    for (const core::KeyBinding& b : core::KeyDispatchTable) {
+    for (const app::KeyBinding& b : app::KeyDispatchTable) {
         const std::string name = app::keyName(b.scanCode);
         EXPECT_FALSE(name.empty()) << std::hex << int{b.scanCode};
         if (b.label.empty()) {

@@ -36,7 +36,7 @@ class Border : public testing::TestWithParam<BorderCase> {};
 TEST_P(Border, KeysOnTheLoadedText) {
     const BorderCase& c = GetParam();
     ScratchDir dir;
-    core::StartUpRequest request;
+    app::StartUpRequest request;
     for (std::size_t i = 0; i < c.files.size(); ++i) {
         filetest::writeFile(dir / c.files[i].first, c.files[i].second);
         if (i < 2 && c.files[i].first != "m") request.fileNames.push_back(dir / c.files[i].first);

@@ -1,5 +1,6 @@
 #include "tests/headless/headless.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
@@ -7,7 +8,7 @@
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/pc/keystrokes.h"
 
 namespace headless {
@@ -179,24 +180,32 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
 bool Headless::runGuarded(const std::function<void()>& body) {
     try {
         body();
-        return true;
     } catch (const platform::pc::PowerOff&) {
         return false;
     }
+    // The editor ended by itself. A check still waiting in the script would never run, and
+    // the test would pass without it.
+    const auto unrun = std::count_if(script_.begin(), script_.end(), [](const Event& e) {
+        return std::holds_alternative<std::function<void()>>(e);
+    });
+    if (unrun > 0)
+        throw std::logic_error("the editor ended with " + std::to_string(unrun) +
+                               " check(s) of the script not run");
+    return true;
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
-    core::StartUpRequest request;
+    app::StartUpRequest request;
     if (firstArgument) request.fileNames.push_back(*firstArgument);
     return start(request);
 }
 
-bool Headless::start(const core::StartUpRequest& request) {
-    return runGuarded([&] { core::startUp(machine, request); });
+bool Headless::start(const app::StartUpRequest& request) {
+    return runGuarded([&] { app::startUp(machine, request); });
 }
 
 bool Headless::run() {
-    return runGuarded([] { core::mainLoop(); });
+    return runGuarded([] { app::mainLoop(); });
 }
 
 void Headless::startWith(std::string_view textWithCursor, std::string_view keyNames) {
@@ -228,8 +237,10 @@ void Headless::setText(std::string_view textWithCursor) {
     s.hScroll = 0;
     s.marking = false;
     s.bookmarkSet = false;
-    const core::TextView t = core::activeText();
-    s.lineNumber = 1 + core::countLineEnds(t, 0, core::lineStartOf(t, cursor));
+    // Counted here byte by byte, not with the line rules' fast count that tests check.
+    const char lineEnd = static_cast<char>(core::lineEndByte(s.lineBreak));
+    s.lineNumber = 1;
+    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == lineEnd;
     core::setWindowForCursor(cursor, core::ed().lastTextRow);
     s.redrawFlags = core::redraw::WINDOW | core::redraw::FILE_NAME;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <variant>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/concrete_only.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
@@ -49,7 +49,7 @@ public:
     // True when the editor ended by itself (QUIT) rather than by running out of keys.
     bool start(std::optional<std::string> firstArgument = std::nullopt);
     // Start-up as the command line asks it.
-    bool start(const core::StartUpRequest& request);
+    bool start(const app::StartUpRequest& request);
     // The main loop again, from the top of a pass, with the keys scripted since.
     bool run();
     // Start-up, then the text as a load would leave it, then the keys by name, run.

@@ -6,7 +6,7 @@
 #include "core/editor_state.h"
 #include "platform/machine.h"
 
-namespace core {
+namespace app {
 
 // What the command line asks of start-up.
 struct StartUpRequest {
@@ -14,7 +14,7 @@ struct StartUpRequest {
     // names no file.
     std::vector<std::string> fileNames;
     // The line break of new and empty texts, the start-up text's among them.
-    LineBreak newTexts = LineBreak::Cr;
+    core::LineBreak newTexts = core::LineBreak::Cr;
 };
 
 // Runs once: sets the editor up on the machine, loads the files named on the command
@@ -24,4 +24,4 @@ void startUp(platform::Machine& m, const StartUpRequest& request);
 // Returns when QUIT has been confirmed. Entering it again goes on at the top of a pass.
 void mainLoop();
 
-}  // namespace core
+}  // namespace app

@@ -1,9 +1,11 @@
 // PUSH and POP: one bookmark per file, kept in step with the text by the edit primitives.
-#include "core/commands.h"
 #include "core/cursor_moves.h"
 #include "core/paging.h"
+#include "edit/commands.h"
 
-namespace core {
+namespace edit {
+
+using namespace core;
 
 Outcome pushBookmark() {
     FileSlot& s = slot();
@@ -24,10 +26,9 @@ Outcome popBookmark() {
     if (row < s.firstTextRow) row = s.firstTextRow;
     setWindowForCursor(s.bookmark, row);
     s.redrawFlags |= redraw::WINDOW;
-    ed().shownPosition = POSITION_UNKNOWN;  // the row may be the same, the number is not
     countLines();
     leaveLineBreak();
     return Outcome::CarryOn;
 }
 
-}  // namespace core
+}  // namespace edit
