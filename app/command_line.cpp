@@ -39,7 +39,12 @@ CommandLine refused(std::string message) {
     return c;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    std::string q(1, '\'');
+    q.append(s);
+    q += '\'';
+    return q;
+}
 
 }  // namespace
 
@@ -107,7 +112,7 @@ std::string helpText() {
     for (const OptionRow& row : OPTION_ROWS) {
         if (row.help.empty()) continue;
         std::string left(row.name);
-        if (!row.valueName.empty()) left += "=" + std::string(row.valueName);
+        if (!row.valueName.empty()) left.append("=").append(row.valueName);
         option(left, row.help);
     }
     option("--", "end of the options: names after it may begin with -");

@@ -56,7 +56,7 @@ std::string keyHelp() {
         s += padTo(shift.empty() ? "F-key" : std::string(shift), 11);
     s = s.substr(0, s.find_last_not_of(' ') + 1) + "\n";
     for (int n = 0; n < 10; ++n) {
-        std::string line = padTo("F" + std::to_string(n + 1), 7);
+        std::string line = padTo(std::string("F").append(std::to_string(n + 1)), 7);
         for (const std::uint8_t base : FUNCTION_KEY_BASES)
             line += padTo(plainLabel(labelOf(static_cast<std::uint8_t>(base + n))), 11);
         s += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
