@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/commands.h"
+#include "files/commands.h"
 #include "core/editor_state.h"
+#include "core/marked_block.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
 #include "files/safe_save.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "prompt/prompt_line.h"
 #include "screen/function_key_bar.h"
 
@@ -112,7 +113,7 @@ bool blockMarked() {
 
 }  // namespace
 
-core::Outcome saveCommand() {
+Outcome saveCommand() {
     core::FileSlot& s = core::slot();
     TextRange range{0, s.textEnd};
     bool blockFinish = false;
@@ -150,7 +151,7 @@ core::Outcome saveCommand() {
         }
         const auto written = host().attributes(target->file);
         if (blockFinish) {
-            if (s.marking) core::toggleMark();
+            if (s.marking) core::toggleMarking();
             if (ownFile) {
                 // The slot's file now holds the block alone: the text no longer matches it.
                 s.redrawFlags |= core::redraw::MODIFIED;
