@@ -259,7 +259,9 @@ SaveOutcome saveRange(const std::string& target, TextRange range) {
     const auto old = host().attributes(target);
     if (!old.ok()) return saveNewFile(target, range);
     if (!mayReplace(target)) return {std::string(CANT_WRITE)};
+    // Those of the backup's copy too: a save killed while it copied left that one.
     host().removeStaleTemporaries(target);
+    if (const auto backup = backupName(target)) host().removeStaleTemporaries(*backup);
     if (old.value.links > 1) return rewriteAfterBackupCopy(target, range);
     auto made = host().createTemporaryBeside(target);
     if (!made.ok()) return rewriteKeepingACopy(target, range);
