@@ -208,6 +208,19 @@ TEST_F(SaveFlow, AFileWithoutAWriteBitIsNotReplacedEvenBySomeoneWhoCould) {
     }
 }
 
+TEST_F(SaveFlow, ANewFileGetsTheModeEveryNewFileGets) {
+    edit("new");
+    const mode_t saved = ::umask(027);
+    for (const bool temporaries : {true, false}) {
+        faulty.noTemporaryFiles = !temporaries;
+        const std::string name = dir / (temporaries ? "a.txt" : "b.txt");
+        ASSERT_TRUE(files::saveRange(name, wholeText()));
+        EXPECT_EQ(statOf(name).st_mode & 07777, 0640u) << name;
+        EXPECT_EQ(readFile(name), "new");
+    }
+    ::umask(saved);
+}
+
 // --- where no second file can stand beside the target ------------------------------
 
 TEST_F(SaveFlow, WrittenInPlaceTheOldVersionIsKeptInTheCacheUntilTheSaveSucceeds) {
