@@ -8,7 +8,10 @@ std::optional<NumberedFile> createNumbered(const std::string& stem, std::string_
     platform::DosFiles& f = core::machine().files;
     for (int number = 0; number < 1000; ++number) {
         std::string name = stem;
-        if (number > 0) name += "." + std::to_string(number);
+        if (number > 0) {
+            name += '.';
+            name += std::to_string(number);
+        }
         name += ending;
         const auto made = f.createNew(name);
         if (made.ok()) return NumberedFile{made.value, name};
