@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/machine.h"
@@ -48,6 +49,7 @@ enum class LineBreak : std::uint8_t { Cr, Lf };
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
     LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
+    std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes
