@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/keyboard.h"
+#include "prompt/mouse.h"
 #include "screen/video.h"
 
 namespace prompt {
@@ -65,7 +66,9 @@ public:
     PopupResult run() {
         for (;;) {
             drawItems();
-            const core::KeyCode key = nextKey();
+            const Input in = nextInput();
+            if (in.click) return {CloseKind::Click, in.click, selected_};
+            const core::KeyCode key = in.key;
             if (!key.extended && key.code == CTRL_C) return {CloseKind::CtrlC, 0, selected_};
             if (!key.extended && key.code == core::character::ENTER)
                 return {CloseKind::Enter, 0, selected_};
@@ -76,12 +79,54 @@ public:
     }
 
 private:
-    core::KeyCode nextKey() {
+    // A key, or the buttons of a click.
+    struct Input {
+        core::KeyCode key;
+        std::uint8_t click;
+    };
+
+    Input nextInput() {
         for (;;) {
-            // The keyboard's poll waits for input when nothing is waiting: the list never
-            // spins.
-            if (core::keyAvailable()) return core::getKey();
+            // The keyboard's poll waits for input when nothing is waiting and nothing new
+            // is to be shown: the list never spins.
+            if (core::keyAvailable()) return {core::getKey(), 0};
+            if (wheel_ != 0) return {wheelKey(), 0};
+            if (!mousePresent()) continue;
+            const MouseReading m = readMouse();
+            wheel_ += m.wheel;
+            if (m.buttons) {
+                // The list closes once every button is up, with the buttons first seen.
+                while (readMouse().buttons) {
+                }
+                setMousePosition(MOUSE_REFERENCE, MOUSE_REFERENCE);
+                return {{0, false}, m.buttons};
+            }
+            if (const std::optional<std::uint8_t> scan = motionKey(m)) {
+                setMousePosition(MOUSE_REFERENCE, MOUSE_REFERENCE);
+                return {{*scan, true}, 0};
+            }
+            if (wheel_ != 0) return {wheelKey(), 0};
         }
+    }
+
+    // A movement of about a cell from the reference gives one cursor key, horizontal
+    // first; the zone from 40 to 55 around it gives nothing.
+    static std::optional<std::uint8_t> motionKey(const MouseReading& m) {
+        if (m.x >= 56) return core::scan::RIGHT;
+        if (m.x < 40) return core::scan::LEFT;
+        if (m.y >= 56) return SCAN_DOWN;
+        if (m.y < 40) return SCAN_UP;
+        return std::nullopt;
+    }
+
+    // One notch, one item.
+    core::KeyCode wheelKey() {
+        if (wheel_ > 0) {
+            --wheel_;
+            return {SCAN_DOWN, true};
+        }
+        ++wheel_;
+        return {SCAN_UP, true};
     }
 
     void act(core::KeyCode key) {
@@ -240,6 +285,7 @@ private:
     std::vector<std::uint16_t> saved_;  // the cells under the box, row by row
     std::size_t selected_ = 0;
     std::size_t top_ = 0;  // the item on the first visible row
+    int wheel_ = 0;        // wheel notches read and not yet acted on, down positive
 };
 
 }  // namespace
