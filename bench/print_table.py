@@ -16,6 +16,7 @@ BASELINES = {
     "textEndKey": "memchrOverWholeText",
     "loadToFirstScreen": "plainRead",
     "saveWithF7": "plainWriteAndFsync",
+    "openFileList": "plainReaddir",
     "exactAbsentFirstByte": "memchrOverWholeText",
     "exactRareFirstByte": "memchrOverWholeText",
     "exactCommonFirstByte": "memchrOverWholeText",
@@ -27,6 +28,7 @@ BASELINES = {
 TARGETS = {
     "typedKey/0": (0.016, "one frame"),
     "textEndKey/1024": (0.3, "0.3 s"),
+    "openFileList/100000": (0.2, "0.2 s"),
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}

@@ -4,6 +4,7 @@
 // byte moves. A name holding a NUL byte is refused too, since the host would cut it short
 // and act on a different name.
 #include <string>
+#include <vector>
 
 #include "platform/concrete_only.h"
 #include "platform/dos_files.h"
@@ -39,7 +40,13 @@ public:
     FileResult<std::string> resolveDirectory(const std::string& directory) override;
     FileResult<std::uint64_t> freeSpace(const std::string& name) override;
     std::size_t pathLimit() const override;
+
+    FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                   const std::string& pattern) override;
 };
+
+// Whether a name in a directory matches a search pattern, as findNames decides it.
+bool nameMatches(const std::string& pattern, const std::string& name, bool inRoot);
 
 // The directory part of a name as the host reads it: "." for a bare name, "/" for a name
 // in the root.
