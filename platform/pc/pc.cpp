@@ -368,6 +368,7 @@ void Pc::moveMouse(int dx, int dy) {
 void Pc::setMouseButtons(std::uint8_t mask) {
     mask &= 0x07;
     if (mask != mouse_.buttons) mouse_.changed = true;
+    mouse_.unseen |= static_cast<std::uint8_t>(mask & ~mouse_.buttons);
     mouse_.buttons = mask;
 }
 
@@ -396,7 +397,11 @@ void Pc::mouse(Registers& r) {
         }
         const int wheel = std::clamp(mouse_.wheel, -128, 127);
         mouse_.wheel -= wheel;
-        r.bx = static_cast<std::uint16_t>(mouse_.buttons | (static_cast<std::uint8_t>(wheel) << 8));
+        // A click that came and went between two reads (a frontend hands over what the
+        // terminal sent in one go) is still seen once, as a button down.
+        const std::uint8_t buttons = mouse_.buttons | mouse_.unseen;
+        mouse_.unseen = 0;
+        r.bx = static_cast<std::uint16_t>(buttons | (static_cast<std::uint8_t>(wheel) << 8));
         r.cx = static_cast<std::uint16_t>(mouse_.x);
         r.dx = static_cast<std::uint16_t>(mouse_.y);
         mouse_.changed = false;

@@ -128,6 +128,7 @@ private:
         bool installed = true;
         int x = 0, y = 0;           // driver units
         std::uint8_t buttons = 0;   // down now
+        std::uint8_t unseen = 0;    // pressed since the last read, perhaps released since
         int wheel = 0;              // notches since the last read, down positive
         bool changed = false;       // moved or buttons changed since the last read
         bool readSincePoll = false; // the editor read it since its last keyboard poll

@@ -154,6 +154,11 @@ Headless& Headless::mouseButtons(std::uint8_t mask) {
     return *this;
 }
 
+Headless& Headless::mouseClick(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0, true});
+    return *this;
+}
+
 Headless& Headless::wheel(int notches) {
     script_.push_back(MouseEvent{0, 0, -1, notches});
     return *this;
@@ -189,6 +194,7 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         if (m->dx || m->dy) p.moveMouse(m->dx, m->dy);
         if (m->buttons >= 0) p.setMouseButtons(static_cast<std::uint8_t>(m->buttons));
         if (m->wheel) p.turnWheel(m->wheel);
+        if (m->release) p.setMouseButtons(0);
     } else {
         std::get<std::function<void()>>(e)();
     }

@@ -45,6 +45,8 @@ public:
     // left), wheel notches (down positive). Each is one event of the script.
     Headless& moveMouse(int dx, int dy);
     Headless& mouseButtons(std::uint8_t mask);
+    // Pressed and released again before the editor looks, as one event.
+    Headless& mouseClick(std::uint8_t mask);
     Headless& wheel(int notches);
     // Runs when the editor next waits, with the screen as it was shown.
     Headless& then(std::function<void()> check);
@@ -95,6 +97,7 @@ private:
         int dx, dy;
         int buttons;  // -1: as they are
         int wheel;
+        bool release = false;  // and all buttons up again at once
     };
     using Event = std::variant<KeyEvent, Burst, ShiftEvent, MouseEvent, std::function<void()>>;
 

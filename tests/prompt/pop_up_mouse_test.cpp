@@ -65,6 +65,14 @@ TEST(PopupMouse, TheClickCarriesTheButtonsOfTheFirstReadingThatSawOneDown) {
     }
 }
 
+TEST(PopupMouse, AClickReleasedBeforeTheListLooksStillCounts) {
+    Headless h;
+    const PopupResult r = openTen(h, [&] { h.keys("Up").mouseClick(2); });
+    EXPECT_EQ(r.kind, CloseKind::Click);
+    EXPECT_EQ(r.buttons, 2);
+    EXPECT_EQ(r.selected, 1u);
+}
+
 TEST(PopupMouse, ThePointersPlaceDoesNotChooseAndIsPutBackAfterAClick) {
     Headless h;
     const PopupResult r = openTen(h, [&] { h.moveMouse(4, 4).mouseButtons(1).mouseButtons(0); });
