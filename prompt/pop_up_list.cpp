@@ -9,7 +9,10 @@
 
 #include "core/keyboard.h"
 #include "prompt/mouse.h"
+#include "screen/setup_screen.h"
+#include "screen/status_line.h"
 #include "screen/video.h"
+#include "screen/window_draw.h"
 
 namespace prompt {
 namespace {
@@ -50,16 +53,22 @@ Box boxFor(const screen::ScreenGeometry& g, std::size_t count, std::size_t width
 class PopupList {
 public:
     PopupList(const PopupItems& items, int anchorRow, int anchorColumn, std::size_t initial)
-        : items_(items),
-          writer_(screen::queryScreen()),
-          box_(boxFor(writer_.geometry(), items.count, items.width, anchorRow, anchorColumn)) {
-        saveCells();
-        drawFrame();
+        : items_(items), anchorRow_(anchorRow), anchorColumn_(anchorColumn) {
+        open();
         selected_ = std::min(initial, items_.count - 1);
         if (selected_ >= box_.visible) top_ = selected_ - box_.visible + 1;
     }
 
     ~PopupList() { restoreCells(); }
+
+    // The box for the screen as it is now, over the cells it covers.
+    void open() {
+        writer_.emplace(screen::queryScreen());
+        box_ = boxFor(writer_->geometry(), items_.count, items_.width, anchorRow_, anchorColumn_);
+        saved_.clear();
+        saveCells();
+        drawFrame();
+    }
     PopupList(const PopupList&) = delete;
     PopupList& operator=(const PopupList&) = delete;
 
@@ -90,6 +99,10 @@ private:
             // The keyboard's poll waits for input when nothing is waiting and nothing new
             // is to be shown: the list never spins.
             if (core::keyAvailable()) return {core::getKey(), 0};
+            if (screen::followScreenSize()) {
+                followNewSize();
+                return {NOTHING, 0};
+            }
             if (wheel_ != 0) return {wheelKey(), 0};
             if (!mousePresent()) continue;
             const MouseReading m = readMouse();
@@ -107,6 +120,19 @@ private:
             }
             if (wheel_ != 0) return {wheelKey(), 0};
         }
+    }
+
+    // The terminal changed size while the list was open: the mode change cleared the
+    // screen. What lay under the box is drawn again for the new size, the box over it,
+    // with the selected item still in view.
+    void followNewSize() {
+        screen::redrawWindow();
+        screen::refreshStatus();
+        open();
+        const std::size_t v = box_.visible;
+        top_ = std::min(top_, items_.count - v);
+        if (selected_ >= top_ + v) top_ = selected_ - v + 1;
+        if (selected_ < top_) top_ = selected_;
     }
 
     // A movement of about a cell from the reference gives one cursor key, horizontal
@@ -228,32 +254,32 @@ private:
         saved_.reserve(static_cast<std::size_t>((box_.bottom - box_.top + 1) *
                                                 (box_.right - box_.left + 1)));
         for (int r = box_.top; r <= box_.bottom; ++r)
-            for (int c = box_.left; c <= box_.right; ++c) saved_.push_back(writer_.get(r, c));
+            for (int c = box_.left; c <= box_.right; ++c) saved_.push_back(writer_->get(r, c));
     }
 
     void restoreCells() {
         std::size_t k = 0;
         for (int r = box_.top; r <= box_.bottom; ++r)
             for (int c = box_.left; c <= box_.right; ++c, ++k)
-                writer_.put(r, c, static_cast<std::uint8_t>(saved_[k] & 0xFF),
+                writer_->put(r, c, static_cast<std::uint8_t>(saved_[k] & 0xFF),
                             static_cast<std::uint8_t>(saved_[k] >> 8));
     }
 
     void drawFrame() {
         for (int r = box_.top; r <= box_.bottom; ++r)
-            for (int c = box_.left; c <= box_.right; ++c) writer_.put(r, c, ' ', POPUP_ITEM_ATTR);
+            for (int c = box_.left; c <= box_.right; ++c) writer_->put(r, c, ' ', POPUP_ITEM_ATTR);
         for (int c = box_.left + 1; c < box_.right; ++c) {
-            writer_.put(box_.top, c, FRAME_HORIZONTAL, POPUP_FRAME_ATTR);
-            writer_.put(box_.bottom, c, FRAME_HORIZONTAL, POPUP_FRAME_ATTR);
+            writer_->put(box_.top, c, FRAME_HORIZONTAL, POPUP_FRAME_ATTR);
+            writer_->put(box_.bottom, c, FRAME_HORIZONTAL, POPUP_FRAME_ATTR);
         }
         for (int r = box_.top + 1; r < box_.bottom; ++r) {
-            writer_.put(r, box_.left, FRAME_VERTICAL, POPUP_FRAME_ATTR);
-            writer_.put(r, box_.right, FRAME_VERTICAL, POPUP_FRAME_ATTR);
+            writer_->put(r, box_.left, FRAME_VERTICAL, POPUP_FRAME_ATTR);
+            writer_->put(r, box_.right, FRAME_VERTICAL, POPUP_FRAME_ATTR);
         }
-        writer_.put(box_.top, box_.left, FRAME_TOP_LEFT, POPUP_FRAME_ATTR);
-        writer_.put(box_.top, box_.right, FRAME_TOP_RIGHT, POPUP_FRAME_ATTR);
-        writer_.put(box_.bottom, box_.left, FRAME_BOTTOM_LEFT, POPUP_FRAME_ATTR);
-        writer_.put(box_.bottom, box_.right, FRAME_BOTTOM_RIGHT, POPUP_FRAME_ATTR);
+        writer_->put(box_.top, box_.left, FRAME_TOP_LEFT, POPUP_FRAME_ATTR);
+        writer_->put(box_.top, box_.right, FRAME_TOP_RIGHT, POPUP_FRAME_ATTR);
+        writer_->put(box_.bottom, box_.left, FRAME_BOTTOM_LEFT, POPUP_FRAME_ATTR);
+        writer_->put(box_.bottom, box_.right, FRAME_BOTTOM_RIGHT, POPUP_FRAME_ATTR);
     }
 
     void drawItems() {
@@ -267,11 +293,11 @@ private:
             for (int x = 0; x < box_.shownWidth; ++x) {
                 const auto ux = static_cast<std::size_t>(x);
                 const auto ch = ux < text.size() ? static_cast<std::uint8_t>(text[ux]) : ' ';
-                writer_.put(row, column + x, ch, attr);
+                writer_->put(row, column + x, ch, attr);
             }
             const auto [place, letter] = hotLetterOf(i);
             if (!chosen && letter && place < static_cast<std::size_t>(box_.shownWidth))
-                writer_.put(row, column + static_cast<int>(place),
+                writer_->put(row, column + static_cast<int>(place),
                             static_cast<std::uint8_t>(text[place]), POPUP_HOT_ATTR);
         }
     }
@@ -279,9 +305,12 @@ private:
     static constexpr std::uint8_t SCAN_UP = 0x48, SCAN_PGUP = 0x49, SCAN_DOWN = 0x50,
                                   SCAN_PGDN = 0x51;
 
+    static constexpr core::KeyCode NOTHING = {0, true};  // no key means anything to a list
+
     const PopupItems& items_;
-    screen::CellWriter writer_;
-    const Box box_;
+    const int anchorRow_, anchorColumn_;
+    std::optional<screen::CellWriter> writer_;  // for the screen's geometry as the box was drawn
+    Box box_{};
     std::vector<std::uint16_t> saved_;  // the cells under the box, row by row
     std::size_t selected_ = 0;
     std::size_t top_ = 0;  // the item on the first visible row

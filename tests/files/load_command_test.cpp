@@ -80,9 +80,11 @@ TEST_F(Loading, AnswersToLoseChanges) {
 TEST_F(Loading, APatternShowsTheListUnderThePatternAndEnterLoads) {
     std::string row24, row2, row3, row4;
     int patternAttribute = 0;
+    bool cursorOff = false;
     typeName(dir / "*.txt").keys("Enter").then([&] {
         row24 = promptRow();
         patternAttribute = h.attribute(24, 7);
+        cursorOff = h.cursor().hidden;
         row2 = h.row(2);
         row3 = h.row(3);
         row4 = h.row(4);
@@ -91,6 +93,7 @@ TEST_F(Loading, APatternShowsTheListUnderThePatternAndEnterLoads) {
     h.start(dir / "first.txt");
     EXPECT_EQ(row24.substr(0, 7 + (dir / "*.txt").size()), " Load: " + (dir / "*.txt"));
     EXPECT_EQ(patternAttribute, 0x70);
+    EXPECT_TRUE(cursorOff);
     EXPECT_EQ(row2.substr(31, 16), "\xC9" + std::string(14, '\xCD') + "\xBB");
     EXPECT_EQ(row3.substr(31, 16), "\xBA a.txt        \xBA");
     EXPECT_EQ(row4.substr(31, 16), "\xBA first.txt    \xBA");
@@ -163,6 +166,17 @@ TEST_F(Loading, ANameThatCannotBeResolvedSaysFileNotFound) {
     h.start(dir / "first.txt");
     EXPECT_EQ(error, padded(" ERROR: file not found"));
     EXPECT_EQ(h.text(), "first");  // nothing was loaded, nothing emptied
+}
+
+TEST_F(Loading, ANameWiderThanTheScreenIsShownCutAndChosenWhole) {
+    const std::string name = std::string(90, 'w') + ".txt";
+    writeFile(dir / name, "wide");
+    std::string row3;
+    typeName(dir / "w*").keys("Enter").then([&] { row3 = h.row(3); }).keys("Enter");
+    h.start();
+    EXPECT_EQ(row3, "\xBA " + std::string(76, 'w') + " \xBA");
+    EXPECT_EQ(h.text(), "wide");
+    EXPECT_EQ(core::slot().fileName, dir / name);
 }
 
 TEST_F(Loading, ThirtyNamesScrollAndPgDnMovesByTwenty) {

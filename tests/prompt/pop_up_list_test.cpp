@@ -12,6 +12,7 @@
 namespace {
 
 using headless::Headless;
+using headless::padded;
 using prompt::CloseKind;
 using prompt::HotLetters;
 using prompt::PopupResult;
@@ -270,6 +271,31 @@ TEST(PopupList, TheCellsUnderTheBoxComeBackAsTheyWere) {
     });
     EXPECT_NE(during, before);
     EXPECT_EQ(after, before);
+}
+
+TEST(PopupList, AResizeWhileOpenDrawsTheScreenAndTheBoxAgainForTheNewSize) {
+    Headless h;
+    const Items items(numbered(30), HotLetters::EitherCase, 12);
+    std::string row3, row33, status;
+    PopupResult result{CloseKind::Enter, 0, 0};
+    whileAsking(h, [&] {
+        h.setText("some text\r\nunder the box|");
+        h.run();  // drawn as the main loop draws it
+        h.keys("End").then([&] { h.pc.setTextSize(100, 43); }).then([&] {
+            row3 = h.row(3);
+            row33 = h.row(33);
+            status = h.row(0);
+        });
+        h.keys("Esc");
+        result = prompt::chooseFromList(items.view(), 3, 32, 0);
+    });
+    // All 30 names fit now, the selection kept; the window and its status line under it.
+    EXPECT_EQ(row3.substr(31, 16), "\xBA F00.TXT      \xBA");
+    EXPECT_EQ(row33.substr(31, 16), "\xC8" + std::string(14, '\xCD') + "\xBC");
+    EXPECT_EQ(status.substr(0, 16), " <no file name> ");
+    EXPECT_EQ(result.selected, 29u);
+    EXPECT_EQ(h.row(2), padded("under the box", 100));
+    EXPECT_EQ(h.row(3), padded("", 100));
 }
 
 TEST(PopupList, ChooseFromStringsTakesTheLongestAsWidth) {
