@@ -39,7 +39,7 @@ std::optional<FileList> buildFileList(const std::string& pattern) {
 std::optional<prompt::CloseKind> chooseFileName(std::string& path) {
     const std::optional<FileList> list = buildFileList(path);
     if (!list) {
-        showError("no matching files");
+        prompt::showError("no matching files");
         return std::nullopt;
     }
     const prompt::PopupResult r = prompt::chooseFromList(

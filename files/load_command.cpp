@@ -45,7 +45,7 @@ Outcome loadCommand() {
         const auto full = qualifyFileName(work);
         if (!full) {
             // No such directory, or no file can be meant: as good as not found.
-            showError("file not found");
+            prompt::showError("file not found");
             continue;
         }
         work = *full;
