@@ -97,6 +97,10 @@ struct EditorState {
     ShownPosition shownPosition = POSITION_UNKNOWN;  // the numbers the status line shows
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
     LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
+    // The mouse driver, as the first pop-up list of the run found it.
+    bool mouseDecided = false;       // a list has looked at the mouse
+    bool mousePresent = false;       // a driver with at least one button answered
+    bool mouseWheel = false;         // and it reports the wheel
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order
