@@ -1,5 +1,6 @@
 #include "platform/pc/pc.h"
 
+#include "platform/bios_data.h"
 #include "platform/pc/keystrokes.h"
 #include "platform/pc/rom_fonts.h"
 
@@ -11,26 +12,6 @@ namespace platform::pc {
 namespace {
 
 constexpr std::size_t MEGABYTE = 0x100000;
-
-// BIOS data area fields.
-constexpr Linear BDA_EQUIPMENT = 0x410;
-constexpr Linear BDA_SHIFT_FLAGS = 0x417;
-constexpr Linear BDA_SHIFT_FLAGS_2 = 0x418;
-constexpr Linear BDA_VIDEO_MODE = 0x449;
-constexpr Linear BDA_COLUMNS = 0x44A;
-constexpr Linear BDA_PAGE_SIZE = 0x44C;
-constexpr Linear BDA_PAGE_START = 0x44E;
-constexpr Linear BDA_CURSOR_POS = 0x450;  // eight words, one per page: column low, row high
-constexpr Linear BDA_CURSOR_TYPE = 0x460;
-constexpr Linear BDA_ACTIVE_PAGE = 0x462;
-constexpr Linear BDA_CRTC_PORT = 0x463;
-constexpr Linear BDA_MODE_SELECT = 0x465;
-constexpr Linear BDA_PALETTE = 0x466;
-constexpr Linear BDA_ROWS_MINUS_1 = 0x484;
-constexpr Linear BDA_CHAR_HEIGHT = 0x485;
-constexpr Linear BDA_EGA_INFO = 0x487;
-constexpr Linear BDA_EGA_SWITCHES = 0x488;
-constexpr Linear BDA_VGA_FLAGS = 0x489;
 
 constexpr std::uint16_t CRTC_INDEX = 0x3D4, CRTC_DATA = 0x3D5;
 constexpr std::uint16_t MONO_CRTC_INDEX = 0x3B4, MONO_CRTC_DATA = 0x3B5;
@@ -143,13 +124,13 @@ void Pc::powerOn() {
     }
 
     const bool monoFirst = model_.hasMonochromeCard() || model_.monochromeDisplay;
-    put16(BDA_EQUIPMENT, monoFirst ? 0x0032 : 0x0022);  // initial video, coprocessor
-    mem_[BDA_SHIFT_FLAGS] = 0;
-    mem_[BDA_SHIFT_FLAGS_2] = 0;
+    put16(bda::EQUIPMENT, monoFirst ? 0x0032 : 0x0022);  // initial video, coprocessor
+    mem_[bda::SHIFT_FLAGS] = 0;
+    mem_[bda::SHIFT_FLAGS_2] = 0;
     if (egaVga) {
-        mem_[BDA_EGA_INFO] = static_cast<std::uint8_t>(0x60 | (model_.monochromeDisplay ? 0x02 : 0));
-        mem_[BDA_EGA_SWITCHES] = static_cast<std::uint8_t>(0xF0 | model_.switches);
-        mem_[BDA_VGA_FLAGS] = model_.card == Card::Vga ? 0x11 : 0x00;
+        mem_[bda::EGA_INFO] = static_cast<std::uint8_t>(0x60 | (model_.monochromeDisplay ? 0x02 : 0));
+        mem_[bda::EGA_SWITCHES] = static_cast<std::uint8_t>(0xF0 | model_.switches);
+        mem_[bda::VGA_FLAGS] = model_.card == Card::Vga ? 0x11 : 0x00;
     }
     if (model_.herculesBeside) setBiosMode(3);  // the VGA's picture, not shown
     setBiosMode(monoFirst ? 7 : 3);
@@ -226,14 +207,14 @@ RegisterFile* Pc::crtcAt(std::uint16_t port) {
 }
 
 RegisterFile& Pc::activeCrtc() {
-    RegisterFile* c = crtcAt(read16(BDA_CRTC_PORT));
+    RegisterFile* c = crtcAt(read16(bda::CRTC_PORT));
     return c ? *c : colourCrtc_;
 }
 
 bool Pc::crtcCardShown() const {
     if (model_.card == Card::Cga || model_.card == Card::Mda || model_.card == Card::Hercules)
         return true;
-    return model_.herculesBeside && (mem_[BDA_EQUIPMENT] & 0x30) == 0x30;
+    return model_.herculesBeside && (mem_[bda::EQUIPMENT] & 0x30) == 0x30;
 }
 
 const RegisterFile& Pc::shownCrtc() const {
@@ -391,7 +372,7 @@ int Pc::rows() const {
 
 Cell Pc::cell(int row, int column) const {
     const Linear base = shownBase();
-    const Linear start = crtcCardShown() ? 0 : read16(BDA_PAGE_START);
+    const Linear start = crtcCardShown() ? 0 : read16(bda::PAGE_START);
     const Linear a = base + start + static_cast<Linear>((row * columns() + column) * 2);
     const Linear end = base == VIDEO_MONOCHROME && !model_.hasHercules() ? 0xB8000 : VIDEO_END;
     if (a + 1 >= end) return {0, 0};
@@ -436,12 +417,12 @@ void Pc::program6845(RegisterFile& crtc, int columns, std::uint8_t charHeight) {
 
 void Pc::setEgaTextGeometry(int columns, int rows, bool monochrome, std::uint8_t mode) {
     text_ = TextMode{columns, rows, monochrome};
-    mem_[BDA_VIDEO_MODE] = mode;
-    put16(BDA_COLUMNS, static_cast<std::uint16_t>(columns));
-    mem_[BDA_ROWS_MINUS_1] = static_cast<std::uint8_t>(rows - 1);
-    put16(BDA_PAGE_SIZE, static_cast<std::uint16_t>(std::min(0xFFFF, columns * rows * 2)));
-    put16(BDA_PAGE_START, 0);
-    mem_[BDA_ACTIVE_PAGE] = 0;
+    mem_[bda::VIDEO_MODE] = mode;
+    put16(bda::COLUMNS, static_cast<std::uint16_t>(columns));
+    mem_[bda::ROWS_MINUS_1] = static_cast<std::uint8_t>(rows - 1);
+    put16(bda::PAGE_SIZE, static_cast<std::uint16_t>(std::min(0xFFFF, columns * rows * 2)));
+    put16(bda::PAGE_START, 0);
+    mem_[bda::ACTIVE_PAGE] = 0;
 }
 
 bool Pc::setBiosMode(std::uint8_t mode) {
@@ -455,33 +436,33 @@ bool Pc::setBiosMode(std::uint8_t mode) {
 
     if (model_.herculesBeside) {
         // The BIOS makes the adapter of the mode the active one.
-        std::uint16_t equipment = static_cast<std::uint16_t>(mem_[BDA_EQUIPMENT] & ~0x30);
+        std::uint16_t equipment = static_cast<std::uint16_t>(mem_[bda::EQUIPMENT] & ~0x30);
         equipment |= onMonoCard ? 0x30 : 0x20;
-        mem_[BDA_EQUIPMENT] = static_cast<std::uint8_t>(equipment);
-        mem_[BDA_EGA_INFO] = static_cast<std::uint8_t>(onMonoCard ? mem_[BDA_EGA_INFO] | 0x08
-                                                                  : mem_[BDA_EGA_INFO] & ~0x08);
+        mem_[bda::EQUIPMENT] = static_cast<std::uint8_t>(equipment);
+        mem_[bda::EGA_INFO] = static_cast<std::uint8_t>(onMonoCard ? mem_[bda::EGA_INFO] | 0x08
+                                                                  : mem_[bda::EGA_INFO] & ~0x08);
     }
-    put16(BDA_CRTC_PORT, mode == 7 ? MONO_CRTC_INDEX : CRTC_INDEX);
+    put16(bda::CRTC_PORT, mode == 7 ? MONO_CRTC_INDEX : CRTC_INDEX);
     if (onMonoCard) {
         program6845(monoCrtc_, 80, 14);
         modeControl_ = 0x29;  // text, video on, blinking
-        mem_[BDA_VIDEO_MODE] = 7;
-        put16(BDA_COLUMNS, 80);
-        put16(BDA_PAGE_SIZE, 4096);
-        put16(BDA_PAGE_START, 0);
-        mem_[BDA_ACTIVE_PAGE] = 0;
+        mem_[bda::VIDEO_MODE] = 7;
+        put16(bda::COLUMNS, 80);
+        put16(bda::PAGE_SIZE, 4096);
+        put16(bda::PAGE_START, 0);
+        mem_[bda::ACTIVE_PAGE] = 0;
         if (model_.egaBios()) {
             // The EGA/VGA BIOS keeps the rows and the height for whichever card is active.
-            mem_[BDA_ROWS_MINUS_1] = 24;
-            put16(BDA_CHAR_HEIGHT, 14);
+            mem_[bda::ROWS_MINUS_1] = 24;
+            put16(bda::CHAR_HEIGHT, 14);
         }
     } else if (model_.card == Card::Cga) {
         program6845(colourCrtc_, columns, 8);
-        mem_[BDA_VIDEO_MODE] = mode;
-        put16(BDA_COLUMNS, static_cast<std::uint16_t>(columns));
-        put16(BDA_PAGE_SIZE, static_cast<std::uint16_t>(columns * 50));
-        put16(BDA_PAGE_START, 0);
-        mem_[BDA_ACTIVE_PAGE] = 0;
+        mem_[bda::VIDEO_MODE] = mode;
+        put16(bda::COLUMNS, static_cast<std::uint16_t>(columns));
+        put16(bda::PAGE_SIZE, static_cast<std::uint16_t>(columns * 50));
+        put16(bda::PAGE_START, 0);
+        mem_[bda::ACTIVE_PAGE] = 0;
     } else {
         setEgaTextGeometry(columns, 25, mode == 7, mode);
         fontHeight_ = model_.scanLines / 25;
@@ -490,13 +471,13 @@ bool Pc::setBiosMode(std::uint8_t mode) {
         for (int code = 0; code < 256; ++code)
             std::copy_n(rom.begin() + code * fontHeight_, fontHeight_,
                         font_.begin() + code * 32);
-        put16(BDA_CHAR_HEIGHT, static_cast<std::uint16_t>(fontHeight_));
+        put16(bda::CHAR_HEIGHT, static_cast<std::uint16_t>(fontHeight_));
         colourCrtc_.value[0x09] = static_cast<std::uint8_t>(fontHeight_ - 1);
         colourCrtc_.value[0x14] = mode == 7 ? 0x0D : 0x1F;  // underline location
         defaultPalette();
     }
-    mem_[BDA_MODE_SELECT] = mode == 7 ? 0x29 : (mode == 3 ? 0x29 : 0x28);
-    mem_[BDA_PALETTE] = 0x30;
+    mem_[bda::MODE_SELECT] = mode == 7 ? 0x29 : (mode == 3 ? 0x29 : 0x28);
+    mem_[bda::PALETTE] = 0x30;
     for (std::uint8_t page = 0; page < 8; ++page) setCursorPosition(page, 0, 0);
     if (mode == 7) setCursorShape(11, 12);
     else setCursorShape(6, 7);
@@ -507,13 +488,13 @@ bool Pc::setBiosMode(std::uint8_t mode) {
 bool Pc::setSvgaMode(int columns, int rows, std::uint8_t modeNumber) {
     if (!model_.egaBios() || model_.monochromeDisplay || !sizeAllowed(columns, rows)) return false;
     if (model_.herculesBeside) {
-        mem_[BDA_EQUIPMENT] = static_cast<std::uint8_t>((mem_[BDA_EQUIPMENT] & ~0x30) | 0x20);
-        mem_[BDA_EGA_INFO] &= static_cast<std::uint8_t>(~0x08);
+        mem_[bda::EQUIPMENT] = static_cast<std::uint8_t>((mem_[bda::EQUIPMENT] & ~0x30) | 0x20);
+        mem_[bda::EGA_INFO] &= static_cast<std::uint8_t>(~0x08);
     }
-    put16(BDA_CRTC_PORT, CRTC_INDEX);
+    put16(bda::CRTC_PORT, CRTC_INDEX);
     setEgaTextGeometry(columns, rows, false, modeNumber);
     fontHeight_ = std::max(8, model_.scanLines / rows);
-    put16(BDA_CHAR_HEIGHT, static_cast<std::uint16_t>(fontHeight_));
+    put16(bda::CHAR_HEIGHT, static_cast<std::uint16_t>(fontHeight_));
     colourCrtc_.value[0x09] = static_cast<std::uint8_t>(fontHeight_ - 1);
     defaultPalette();
     for (std::uint8_t page = 0; page < 8; ++page) setCursorPosition(page, 0, 0);
@@ -559,14 +540,14 @@ bool Pc::setTextSize(int columns, int rows) {
     columns = std::clamp(columns, 1, MAX_COLUMNS);
     rows = std::clamp(rows, 1, std::min(MAX_ROWS, cells / columns));
     if (columns == this->columns() && rows == this->rows()) return false;
-    setEgaTextGeometry(columns, rows, text_.monochrome, mem_[BDA_VIDEO_MODE]);
+    setEgaTextGeometry(columns, rows, text_.monochrome, mem_[bda::VIDEO_MODE]);
     for (std::uint8_t page = 0; page < 8; ++page) setCursorPosition(page, 0, 0);
     clearScreen();
     return true;
 }
 
 void Pc::setCursorShape(std::uint8_t start, std::uint8_t end) {
-    put16(BDA_CURSOR_TYPE, Registers::join(start, end));
+    put16(bda::CURSOR_TYPE, Registers::join(start, end));
     RegisterFile& crtc = activeCrtc();
     crtc.value[CRTC_CURSOR_START] = start;
     crtc.value[CRTC_CURSOR_END] = end;
@@ -575,10 +556,10 @@ void Pc::setCursorShape(std::uint8_t start, std::uint8_t end) {
 
 void Pc::setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
     if (page > 7) return;
-    put16(BDA_CURSOR_POS + 2u * page, Registers::join(row, column));
-    if (page == mem_[BDA_ACTIVE_PAGE]) {
-        const unsigned pos = static_cast<unsigned>(row * read16(BDA_COLUMNS) + column) +
-                             read16(BDA_PAGE_START) / 2u;
+    put16(bda::CURSOR_POS + 2u * page, Registers::join(row, column));
+    if (page == mem_[bda::ACTIVE_PAGE]) {
+        const unsigned pos = static_cast<unsigned>(row * read16(bda::COLUMNS) + column) +
+                             read16(bda::PAGE_START) / 2u;
         RegisterFile& crtc = activeCrtc();
         crtc.value[CRTC_CURSOR_HIGH] = static_cast<std::uint8_t>(pos >> 8);
         crtc.value[CRTC_CURSOR_LOW] = static_cast<std::uint8_t>(pos & 0xFF);
@@ -641,8 +622,8 @@ void Pc::fontCall(Registers& r) {
     }
     if (!activate) return;
     fontHeight_ = height;
-    setEgaTextGeometry(text_.columns, rows, text_.monochrome, mem_[BDA_VIDEO_MODE]);
-    put16(BDA_CHAR_HEIGHT, static_cast<std::uint16_t>(height));
+    setEgaTextGeometry(text_.columns, rows, text_.monochrome, mem_[bda::VIDEO_MODE]);
+    put16(bda::CHAR_HEIGHT, static_cast<std::uint16_t>(height));
     colourCrtc_.value[0x09] = static_cast<std::uint8_t>(height - 1);
     changed_ = true;
 }
@@ -680,9 +661,9 @@ void Pc::video(Registers& r) {
         setCursorPosition(r.bh(), r.dh(), r.dl());
         break;
     case 0x03: {
-        const std::uint16_t pos = read16(BDA_CURSOR_POS + 2u * (r.bh() & 7));
+        const std::uint16_t pos = read16(bda::CURSOR_POS + 2u * (r.bh() & 7));
         r.dx = pos;
-        r.cx = read16(BDA_CURSOR_TYPE);
+        r.cx = read16(bda::CURSOR_TYPE);
         break;
     }
     case 0x0E:  // teletype output: only the bell is ever written this way
@@ -692,9 +673,9 @@ void Pc::video(Registers& r) {
         }
         break;
     case 0x0F:
-        r.setAl(mem_[BDA_VIDEO_MODE]);
-        r.setAh(static_cast<std::uint8_t>(std::min(255, static_cast<int>(read16(BDA_COLUMNS)))));
-        r.setBh(mem_[BDA_ACTIVE_PAGE]);
+        r.setAl(mem_[bda::VIDEO_MODE]);
+        r.setAh(static_cast<std::uint8_t>(std::min(255, static_cast<int>(read16(bda::COLUMNS)))));
+        r.setBh(mem_[bda::ACTIVE_PAGE]);
         break;
     case 0x10:
         if (model_.egaBios()) paletteCall(r);
@@ -760,7 +741,7 @@ constexpr std::uint8_t HELD_KEYS = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shif
 
 void Pc::pushKey(std::uint16_t keystroke) {
     // The BIOS flips the Insert toggle itself when Ins arrives, as the key is struck.
-    if (keystroke == 0x5200 || keystroke == 0x52E0) mem_[BDA_SHIFT_FLAGS] ^= shift::INSERT;
+    if (keystroke == 0x5200 || keystroke == 0x52E0) mem_[bda::SHIFT_FLAGS] ^= shift::INSERT;
     keys_.push_back({keystroke, false, 0});
 }
 
@@ -776,15 +757,15 @@ void Pc::setShiftKeys(std::uint8_t flags, std::uint8_t mask) {
     liveShift_ = static_cast<std::uint8_t>((liveShift_ & ~held) | (flags & held));
     std::uint8_t byteMask = mask;
     if (keyFlagsShown_) byteMask &= static_cast<std::uint8_t>(~HELD_KEYS);  // later
-    mem_[BDA_SHIFT_FLAGS] =
-        static_cast<std::uint8_t>((mem_[BDA_SHIFT_FLAGS] & ~byteMask) | (flags & byteMask));
+    mem_[bda::SHIFT_FLAGS] =
+        static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~byteMask) | (flags & byteMask));
 }
 
 void Pc::takeLiveShiftKeys() {
     if (!keyFlagsShown_) return;
     keyFlagsShown_ = false;
-    mem_[BDA_SHIFT_FLAGS] =
-        static_cast<std::uint8_t>((mem_[BDA_SHIFT_FLAGS] & ~HELD_KEYS) | liveShift_);
+    mem_[bda::SHIFT_FLAGS] =
+        static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~HELD_KEYS) | liveShift_);
 }
 
 void Pc::presentIfChanged() {
@@ -809,8 +790,8 @@ void Pc::keyboard(Registers& r) {
         const Queued q = keys_.front();
         keys_.pop_front();
         if (q.withFlags) {
-            mem_[BDA_SHIFT_FLAGS] =
-                static_cast<std::uint8_t>((mem_[BDA_SHIFT_FLAGS] & ~HELD_KEYS) | q.heldFlags);
+            mem_[bda::SHIFT_FLAGS] =
+                static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~HELD_KEYS) | q.heldFlags);
             keyFlagsShown_ = true;
         } else {
             takeLiveShiftKeys();
@@ -838,8 +819,8 @@ void Pc::keyboard(Registers& r) {
         break;
     case 0x02:
     case 0x12:
-        r.setAl(mem_[BDA_SHIFT_FLAGS]);
-        if (r.ah() == 0x12) r.setAh(mem_[BDA_SHIFT_FLAGS_2]);
+        r.setAl(mem_[bda::SHIFT_FLAGS]);
+        if (r.ah() == 0x12) r.setAh(mem_[bda::SHIFT_FLAGS_2]);
         break;
     case 0x05:
         keys_.push_back({r.cx, false, 0});
