@@ -81,6 +81,10 @@ struct EditorState {
     std::uint8_t insertMode = 0x80;  // 0x80 insert, 0 overwrite
     std::uint32_t shownPosition = POSITION_UNKNOWN;  // (row << 16 | column) last drawn
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
+    // The mouse driver, as the first pop-up list of the run found it.
+    bool mouseDecided = false;       // a list has looked at the mouse
+    bool mousePresent = false;       // a driver with at least one button answered
+    bool mouseWheel = false;         // and it reports the wheel
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order
