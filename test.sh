@@ -5,7 +5,7 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/need.sh
-need cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
+need cmake ninja-build g++ python3 console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
 want kitty xvfb xdotool
 
 run() {  # build directory, then CMake options

@@ -465,6 +465,7 @@ bool Pc::setBiosMode(std::uint8_t mode) {
         mem_[bda::ACTIVE_PAGE] = 0;
     } else {
         setEgaTextGeometry(columns, 25, mode == 7, mode);
+        put16(bda::PAGE_SIZE, columns == 40 ? 2048 : 4096);  // the BIOS's page sizes
         fontHeight_ = model_.scanLines / 25;
         const auto rom = fontHeight_ == 14 ? romFont8x14() : romFont8x16();
         std::fill(font_.begin(), font_.end(), 0);
