@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
+#include <string_view>
 #include <unistd.h>
 
 #include "app/main_loop.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
+#include "platform/pc/adapter_models.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/terminal.h"
 
@@ -15,14 +18,50 @@ namespace {
 constexpr const char* EXIT_BANNER =
     "\r\n\r\n VEK.EXE version 1.0\r\n"
     " Every byte as you left it.\r\n";
+
+// The display hardware of the PC the editor runs on, from --adapter=NAME and
+// --chipset=NAME; the other arguments are the editor's own.
+struct Hardware {
+    platform::pc::AdapterModel adapter = *platform::pc::adapterModel("vga");
+    std::optional<platform::pc::Chipset> chipset;
+    std::vector<std::string> arguments;
+};
+
+// False, with the reason on stderr, for a name no model has.
+bool parseHardware(int argc, char** argv, Hardware& h) {
+    std::optional<std::string_view> chipsetName;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a.starts_with("--adapter=")) {
+            const auto m = platform::pc::adapterModel(a.substr(10));
+            if (!m) {
+                std::fprintf(stderr, "vek: no such adapter: %s\n", argv[i] + 10);
+                return false;
+            }
+            h.adapter = *m;
+        } else if (a.starts_with("--chipset=")) {
+            chipsetName = a.substr(10);
+            if (!platform::pc::chipset(*chipsetName)) {
+                std::fprintf(stderr, "vek: no such chipset: %s\n", argv[i] + 10);
+                return false;
+            }
+        } else {
+            h.arguments.emplace_back(a);
+        }
+    }
+    h.chipset = platform::pc::chipset(chipsetName.value_or(h.adapter.defaultChipset));
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+    Hardware hardware;
+    if (!parseHardware(argc, argv, hardware)) return 2;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("vek: standard input and output must be a terminal\n", stderr);
         return 1;
     }
-    platform::pc::Pc pc;
+    platform::pc::Pc pc(hardware.adapter, *hardware.chipset);
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles files;
     platform::Machine machine = pc.machine(blocks, files);
@@ -34,7 +73,7 @@ int main(int argc, char** argv) {
     }
     pc.attach(&terminal);
     std::optional<std::string> firstArgument;
-    if (argc > 1) firstArgument = argv[1];
+    if (!hardware.arguments.empty()) firstArgument = hardware.arguments.front();
     try {
         app::startUp(machine, firstArgument);
     } catch (const platform::pc::PowerOff&) {

@@ -520,8 +520,9 @@ std::vector<std::pair<int, int>> Pc::ownTextSizes() const {
         const int heights[] = {8, 12, model_.scanLines / 25, 28};
         for (int columns : {40, 80})
             for (int h : heights)
-                if (model_.egaBios() || h == model_.scanLines / 25)
-                    sizes.push_back({columns, model_.scanLines / h});
+                if (columns == 80 || !model_.monochromeDisplay)
+                    if (model_.egaBios() || h == model_.scanLines / 25)
+                        sizes.push_back({columns, model_.scanLines / h});
         if (!model_.monochromeDisplay) {
             for (const SvgaModeCall& m : chipset_.modes) sizes.push_back({m.columns, m.rows});
             if (chipset_.vesa)
@@ -533,6 +534,27 @@ std::vector<std::pair<int, int>> Pc::ownTextSizes() const {
     });
     sizes.erase(std::unique(sizes.begin(), sizes.end()), sizes.end());
     return sizes;
+}
+
+bool Pc::fitMonitor(int columns, int rows, bool atPowerOn) {
+    if (!atPowerOn || model_.card == Card::Vga) return setTextSize(columns, rows);
+    if (!model_.egaBios() && model_.card != Card::Mcga) return false;
+    for (const auto& [w, h] : ownTextSizes()) {
+        if (w > columns || h > rows) continue;
+        if (w == this->columns() && h == this->rows()) return false;
+        if (w > 85) return setSvgaMode(w, h, mem_[bda::VIDEO_MODE]);
+        setBiosMode(text_.monochrome ? 7 : (w == 40 ? 1 : 3));
+        if (h != 25) {
+            // As a font of that height would leave it (the glyphs matter to no monitor
+            // that shows the text as characters).
+            fontHeight_ = model_.scanLines / h;
+            setEgaTextGeometry(w, h, text_.monochrome, mem_[bda::VIDEO_MODE]);
+            put16(bda::CHAR_HEIGHT, static_cast<std::uint16_t>(fontHeight_));
+            colourCrtc_.value[0x09] = static_cast<std::uint8_t>(fontHeight_ - 1);
+        }
+        return true;
+    }
+    return false;
 }
 
 bool Pc::setTextSize(int columns, int rows) {

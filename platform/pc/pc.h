@@ -81,6 +81,11 @@ public:
     bool setTextSize(int columns, int rows);
     // Whether the active adapter takes any size (setTextSize).
     bool takesAnySize() const;
+    // The mode for a monitor (a terminal) of this size. At power-on a VGA takes the size
+    // itself and every other adapter the largest of its own modes that fits (a CGA, MDA or
+    // Hercules card has only its BIOS mode); afterwards an EGA or VGA takes the size and
+    // the others keep their mode. Returns whether the mode changed.
+    bool fitMonitor(int columns, int rows, bool atPowerOn);
     // The text sizes of the active adapter's own modes (BIOS modes, fonts, the Hercules
     // RAM-font modes, the chipset's 132-column modes), largest area first.
     std::vector<std::pair<int, int>> ownTextSizes() const;
