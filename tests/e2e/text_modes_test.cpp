@@ -71,3 +71,18 @@ TEST_F(TextModesInTmux, AFiftyRowModeTheTerminalCannotTakeLeavesTwentyFiveRows) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HardwareOptions, AnUnknownAdapterOrChipsetIsRefusedBeforeTheTerminalIsTouched) {
+    for (const std::string option : {"--adapter=herc", "--chipset=s3", "--adapter="}) {
+        const std::string out = terminal_test::shellOutput(
+            std::string(VEK_BINARY) + " " + option + " </dev/null 2>&1 >/dev/null; echo \"status $?\"");
+        const auto lines = terminal_test::lines(out);
+        ASSERT_EQ(lines.size(), 2u) << out;
+        EXPECT_EQ(lines[0].rfind("vek: no such ", 0), 0u) << lines[0];
+        EXPECT_EQ(lines[1], "status 2") << option;
+    }
+}
+
+}  // namespace

@@ -11,6 +11,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
 CP437_SOURCE = os.path.join(TOP, "platform", "terminal", "cp437.cpp")
 MISSING_GLYPHS = os.path.join(HERE, "missing_glyphs.txt")
+# The codes whose glyph is blank: the space and the no-break space.
+BLANKS = (0x20, 0xFF)
 FONT_FILES = {8: "Uni2-VGA8.psf.gz", 14: "Uni2-VGA14.psf.gz", 16: "Uni2-VGA16.psf.gz"}
 
 
@@ -39,24 +41,30 @@ def read_psf(path):
         glyphs = [data[4 + i * height:4 + (i + 1) * height] for i in range(count)]
         pos = 4 + count * height
         for i in range(count):
+            sequences = False  # after FFFEh come sequences of characters, not single ones
             while True:
                 (u,) = struct.unpack("<H", data[pos:pos + 2])
                 pos += 2
                 if u == 0xFFFF:
                     break
-                if u != 0xFFFE:
+                if u == 0xFFFE:
+                    sequences = True
+                elif not sequences:
                     unicode_of.setdefault(u, i)
         return height, glyphs, unicode_of
     _, _, header, _, count, size, height, _ = struct.unpack("<8I", data[:32])
     glyphs = [data[header + i * size:header + (i + 1) * size] for i in range(count)]
     pos = header + count * size
     for i in range(count):
+        sequences = False
         while pos < len(data) and data[pos] != 0xFF:
             if data[pos] == 0xFE:
+                sequences = True
                 pos += 1
                 continue
             n = 1 if data[pos] < 0x80 else 2 if data[pos] < 0xE0 else 3 if data[pos] < 0xF0 else 4
-            unicode_of.setdefault(ord(data[pos:pos + n].decode("utf-8")), i)
+            if not sequences:
+                unicode_of.setdefault(ord(data[pos:pos + n].decode("utf-8")), i)
             pos += n
         pos += 1
     return height, glyphs, unicode_of
@@ -97,7 +105,7 @@ def rom_font(height):
             out += bytes(height)  # blank
         elif code in own:
             out += bytes(own[code])
-        elif cp[code] in unicode_of:
+        elif cp[code] in unicode_of and (any(glyphs[unicode_of[cp[code]]][:height]) or code in BLANKS):
             out += glyphs[unicode_of[cp[code]]][:height]
         else:
             raise SystemExit("no glyph for code %02X (U+%04X) in %d lines" % (code, cp[code], height))
