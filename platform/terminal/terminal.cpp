@@ -34,6 +34,10 @@ constexpr auto PASTE_STALL = 1000ms;
 // answers the last question, device attributes, so this is only the limit for a busy or
 // remote one: a software-rendered terminal on a loaded machine took over a second.
 constexpr auto PROBE_WAIT = 3000ms;
+// How long a terminal asked for a larger size may take to reach it before the PC refuses
+// the mode; a terminal that does not honour the request costs the user this once per try.
+constexpr auto RESIZE_WAIT = 1000ms;
+constexpr auto RESIZE_POLL = 20ms;
 
 // Every motion and button in the SGR form; only while the editor reads the mouse, so
 // that the terminal's own selection and scrolling work at all other times.
@@ -139,7 +143,8 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
     tty_.setSequences(enterSequence(), leaveSequence());
     write(enterSequence());
     if (const char* log = std::getenv("VEK_KEY_LOG")) keyLog_ = std::fopen(log, "a");
-    followSize(pc);
+    followSize(pc, true);
+    pc.setSizeGate(&Terminal::sizeGate, this);
     if (console_) pollConsoleShift(pc);
     return true;
 }
@@ -175,16 +180,43 @@ void Terminal::probe(pc::Pc& pc) {
     }
 }
 
-bool Terminal::followSize(pc::Pc& pc) {
+std::pair<int, int> Terminal::terminalSize() const {
     winsize ws{};
-    int columns = 80, rows = 25;
-    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        columns = ws.ws_col;
-        rows = ws.ws_row;
-    }
+    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_col, ws.ws_row};
+    return {80, 25};
+}
+
+bool Terminal::followSize(pc::Pc& pc, bool atStart) {
+    const auto [columns, rows] = terminalSize();
+    termColumns_ = columns;
+    termRows_ = rows;
     renderer_.setTerminalSize(columns, rows);
-    return pc.setTextSize(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
-                          std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS));
+    return pc.fitMonitor(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
+                         std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS), atStart);
+}
+
+bool Terminal::sizeGate(void* self, int columns, int rows) {
+    return static_cast<Terminal*>(self)->reachSize(columns, rows);
+}
+
+bool Terminal::reachSize(int columns, int rows) {
+    if (columns <= termColumns_ && rows <= termRows_) return true;
+    // A terminal that honours the request resizes its window; one that does not (or a
+    // multiplexer) ignores it. The keys typed meanwhile wait in the terminal's queue.
+    write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+    const auto deadline = Clock::now() + RESIZE_WAIT;
+    for (;;) {
+        const auto [c, r] = terminalSize();
+        if (c >= columns && r >= rows) {
+            termColumns_ = c;
+            termRows_ = r;
+            renderer_.setTerminalSize(c, r);
+            return true;
+        }
+        if (Clock::now() >= deadline) return false;
+        ::poll(nullptr, 0, static_cast<int>(RESIZE_POLL.count()));
+    }
 }
 
 bool Terminal::pollConsoleShift(pc::Pc& pc) {
@@ -346,7 +378,8 @@ bool Terminal::waitForInput(pc::Pc& pc) {
     }
 }
 
-void Terminal::finish(const pc::Pc& pc) {
+void Terminal::finish(pc::Pc& pc) {
+    pc.setSizeGate(nullptr, nullptr);
     if (!started_) return;
     started_ = false;
     tty_.leave(renderer_.frame(pc));
