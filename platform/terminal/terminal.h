@@ -67,6 +67,7 @@ private:
     bool kitty_ = false;       // kitty's keyboard protocol pushed
     bool sync_ = false;
     bool pasting_ = false;
+    int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;
     std::uint64_t bytesWritten_ = 0;
