@@ -238,7 +238,8 @@ void KeyDecoder::controlByte(std::uint8_t b, bool alt, std::vector<Input>& out) 
     case 0x0D: key(Key::Enter, altOnly, true, out); return;
     case 0x0A: key(Key::Enter, {false, true, alt}, true, out); return;
     case 0x09: key(Key::Tab, altOnly, true, out); return;
-    case 0x7F: case 0x08: key(Key::Backspace, altOnly, true, out); return;
+    case 0x7F: key(Key::Backspace, altOnly, true, out); return;
+    case 0x08: key(Key::Backspace, {false, eraseIsDel_, alt}, true, out); return;
     default: break;
     }
     char c = 0;

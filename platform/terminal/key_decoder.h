@@ -66,6 +66,9 @@ public:
     // rxvt sends Shift-F1 and Shift-F2 as F11 and F12; the editor has no use for F11 and
     // F12, so where TERM names rxvt those are read as the shifted keys.
     void setRxvt(bool rxvt) { rxvt_ = rxvt; }
+    // The tty's erase character. Where it is DEL, Backspace sends DEL and a BS byte is
+    // Ctrl-Backspace (xterm, rxvt, st and alacritty send it so); elsewhere BS is Backspace.
+    void setEraseCharacter(std::uint8_t erase) { eraseIsDel_ = erase == 0x7F; }
     // Forget the modifier keys held (the terminal lost the focus and will not say when
     // they are released).
     void releaseModifiers(std::vector<Input>& out);
@@ -106,6 +109,7 @@ private:
     bool live_ = false;
     bool kittyProtocol_ = false;
     bool rxvt_ = false;
+    bool eraseIsDel_ = false;
     std::uint8_t down_ = 0;   // kitty: modifier keys held, by the bits below
     std::uint8_t locks_ = 0;  // kitty: Caps Lock and Num Lock as last reported
     std::uint8_t reported_ = 0xFF;  // the held-key bits last reported

@@ -10,6 +10,7 @@
 #include <linux/tiocl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/pc/keystrokes.h"
@@ -126,6 +127,8 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
     started_ = true;
     const char* term = std::getenv("TERM");
     decoder_.setRxvt(term && std::strstr(term, "rxvt"));
+    termios modes{};
+    if (tcgetattr(tty_.in(), &modes) == 0) decoder_.setEraseCharacter(modes.c_cc[VERASE]);
     // The console would show the questions it does not understand as text.
     if (!console_ && !(term && (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)))
         probe(pc);

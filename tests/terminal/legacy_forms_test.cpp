@@ -147,6 +147,20 @@ TEST(Capitals, ComeWithShiftWhereTheTerminalSendsTheLetterAlone) {
                });
 }
 
+TEST(Backspace, BsIsCtrlBackspaceWhereTheTtyErasesWithDel) {
+    auto erasing = [](std::uint8_t erase) {
+        return [erase] {
+            KeyDecoder d;
+            d.setEraseCharacter(erase);
+            return d;
+        };
+    };
+    expectRows({{"\x7f", 0x0E08, 0, "Backspace"}, {"\b", 0x0E7F, C, "Ctrl-Backspace"},
+                {"\x1b\b", 0x0E00, C | A, "Ctrl-Alt-Backspace"}}, erasing(0x7F));
+    // A terminal whose Backspace sends BS: then it is Backspace, as the tty says.
+    expectRows({{"\b", 0x0E08, 0, "Backspace"}, {"\x7f", 0x0E08, 0, "Backspace"}}, erasing(0x08));
+}
+
 TEST(TerminalAnswers, TheCursorStyleIsAnAnswerNotKeys) {
     struct Case {
         const char* bytes;
