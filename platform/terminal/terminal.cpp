@@ -88,9 +88,11 @@ Terminal::~Terminal() {
 
 std::string Terminal::enterSequence() const {
     // No autowrap: the last cell of the last row is drawn without scrolling the screen.
+    std::string s = "\x1b[?7l\x1b[?2004h";
     // The keypad in application mode: st then sends Insert, Delete and Ctrl-End as the
-    // other terminals do, not as its editing sequences (Delete would read as F1).
-    std::string s = "\x1b[?7l\x1b[?2004h\x1b=";
+    // other terminals do, not as its editing sequences. Not on the Linux console, whose
+    // keypad would then send its operators as SS3 S, R and Q, which are F4, F3 and F2.
+    if (keypadMode_) s += "\x1b=";
     if (!probed_) return s;  // the keyboard's protocol once the terminal has said which
     if (kitty_) s += "\x1b[>27u\x1b[?1004h";  // every key and modifier, press and release
     else if (!console_) s += "\x1b[>4;2m";    // modifyOtherKeys: Shift-Enter is not Enter
@@ -102,7 +104,8 @@ std::string Terminal::leaveSequence() const {
     if (!probed_) {
     } else if (kitty_) s += "\x1b[<u\x1b[?1004l";
     else if (!console_) s += "\x1b[>4m";
-    s += "\x1b>\x1b[?2004l\x1b[?7h";
+    if (keypadMode_) s += "\x1b>";
+    s += "\x1b[?2004l\x1b[?7h";
     s += renderer_.restoreSequence();
     return s;
 }
@@ -119,18 +122,20 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
         return false;
     }
     console_ = consoleShiftFlags(tty_.in()).has_value();
+    const char* term = std::getenv("TERM");
+    const bool linuxTerm = term && std::strncmp(term, "linux", 5) == 0;
+    keypadMode_ = !console_ && !linuxTerm;
     renderer_ = Renderer(optionsFor(console_, false, 0));
     if (!tty_.enter(enterSequence(), leaveSequence())) {
         error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
         return false;
     }
     started_ = true;
-    const char* term = std::getenv("TERM");
     decoder_.setRxvt(term && std::strstr(term, "rxvt"));
     termios modes{};
     if (tcgetattr(tty_.in(), &modes) == 0) decoder_.setEraseCharacter(modes.c_cc[VERASE]);
     // The console would show the questions it does not understand as text.
-    if (!console_ && !(term && (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)))
+    if (!console_ && !linuxTerm && !(term && std::strcmp(term, "dumb") == 0))
         probe(pc);
     probed_ = true;
     decoder_.setConsole(console_);

@@ -65,6 +65,7 @@ private:
     std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
+    bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
     int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown

@@ -83,7 +83,8 @@ TEST(KeypadInApplicationMode, DigitsAndOperatorsOrTheCursorKeysAsNumLockSays) {
                          {"\x1bOu", 0x4C35, 0, "5"}, {"\x1bOw", 0x4737, 0, "7"},
                          {"\x1bOy", 0x4939, 0, "9"}, {"\x1bOn", 0x532E, 0, "."}});
     expectRows(on, plain);
-    // The Linux console in application mode sends them whatever the lock; it tells the lock.
+    // Where the terminal tells the lock (the console, through its shift state), a lock that
+    // is off makes the digits the cursor keys.
     std::vector<Row> off = operators;
     off.insert(off.end(), {{"\x1bOp", 0x5200, 0, "Ins"}, {"\x1bOq", 0x4F00, 0, "End"},
                            {"\x1bOr", 0x5000, 0, "Down"}, {"\x1bOt", 0x4B00, 0, "Left"},

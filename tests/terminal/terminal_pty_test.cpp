@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/pc/pc.h"
@@ -189,6 +190,28 @@ TEST(TerminalOnPty, KittysLastReleaseStaysOutOfTheShellAndTheCursorStyleIsGivenB
     char buffer[256];
     const ssize_t n = read(pty.slave, buffer, sizeof buffer);
     EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "ls");
+}
+
+// The Linux console's keypad in application mode sends its operators as SS3 S, R and Q,
+// which read as F4, F3 and F2: there the keypad stays in numeric mode.
+TEST(TerminalOnPty, TheKeypadStaysNumericOnTheLinuxConsole) {
+    const char* was = std::getenv("TERM");
+    const std::string saved = was ? was : "";
+    setenv("TERM", "linux", 1);
+    {
+        Pty pty;
+        Pc pc;
+        Terminal terminal{pty.slave, pty.slave};
+        std::string error;
+        ASSERT_TRUE(terminal.start(pc, error)) << error;
+        const std::string setup = pty.drain();
+        EXPECT_NE(setup.find("\x1b[?2004h"), std::string::npos);
+        EXPECT_EQ(setup.find("\x1b="), std::string::npos);
+        terminal.finish(pc);
+        EXPECT_EQ(pty.drain().find("\x1b>"), std::string::npos);
+    }
+    if (was) setenv("TERM", saved.c_str(), 1);
+    else unsetenv("TERM");
 }
 
 }  // namespace
