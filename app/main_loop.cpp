@@ -82,9 +82,7 @@ bool pass() {
     } else {
         typeChar(key.code);
     }
-#ifdef VEK_INVARIANTS
-    checkInvariants();
-#endif
+    if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;
 }
 
