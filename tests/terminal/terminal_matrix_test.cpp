@@ -207,8 +207,9 @@ TEST_P(TerminalMatrix, EveryKeyDecodesAndTheShellGetsItsTerminalBack) {
     const std::string env = "DISPLAY=" + display.name() + " LIBGL_ALWAYS_SOFTWARE=1";
     shellOutput("(cd " + dir + " && env " + env + " VEK=" VEK_BINARY " " + t.command + " " + dir +
                 "/session.sh >terminal.log 2>&1 & echo $! > " + dir + "/terminal.pid)");
+    // A limit on each call: a window that never shows would make --sync wait for ever.
     auto xdotool = [&](const std::string& args) {
-        return shellOutput(env + " xdotool " + args + " 2>&1");
+        return shellOutput(env + " timeout 30 xdotool " + args + " 2>&1");
     };
     auto logged = [&] { return lines(display.read("keys")); };
 
