@@ -533,11 +533,11 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, std::vector<Input>& out, b
     } else if (const auto a = rxvtArrow(f)) {
         key(*a, combined(mods, {false, true, false}), true, out);
     } else if (f >= 'p' && f <= 'y') {
-        // The numeric pad in application mode. Terminals that send these with Num Lock on
-        // say nothing of the lock; where it is known to be off, the digits are the cursor
-        // keys the PC's pad gives then.
+        // The numeric pad in application mode. rxvt and st send these with Num Lock off
+        // (with it on they send the digits as characters): the cursor keys, unless the
+        // terminal tells the lock is on.
         const int digit = f - 'p';
-        if (!lockOn(shift::NUM_LOCK).value_or(true)) key(KEYPAD_CURSOR[digit], mods, false, out);
+        if (!lockOn(shift::NUM_LOCK).value_or(false)) key(KEYPAD_CURSOR[digit], mods, false, out);
         else emit(pc::keypadCharKeystroke(static_cast<char>('0' + digit), mods), mods, out);
     } else {
         switch (f) {
@@ -546,7 +546,7 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, std::vector<Input>& out, b
         case 'k': emit(pc::keypadCharKeystroke('+', mods), mods, out); break;
         case 'm': emit(pc::keypadCharKeystroke('-', mods), mods, out); break;
         case 'n':
-            if (!lockOn(shift::NUM_LOCK).value_or(true)) key(Key::Del, mods, false, out);
+            if (!lockOn(shift::NUM_LOCK).value_or(false)) key(Key::Del, mods, false, out);
             else emit(pc::keypadCharKeystroke('.', mods), mods, out);
             break;
         case 'o': emit(pc::keypadCharKeystroke('/', mods), mods, out); break;

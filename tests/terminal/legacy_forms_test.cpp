@@ -77,32 +77,30 @@ TEST(KeypadInApplicationMode, DigitsAndOperatorsOrTheCursorKeysAsNumLockSays) {
         {"\x1bOj", 0x372A, 0, "*"}, {"\x1bOk", 0x4E2B, 0, "+"}, {"\x1bOm", 0x4A2D, 0, "-"},
         {"\x1bOo", 0xE02F, 0, "/"}, {"\x1bOM", 0xE00D, 0, "the keypad's Enter"},
     };
-    // Where the terminal says nothing of Num Lock, it sent these for the digits: Num Lock on.
-    std::vector<Row> on = operators;
-    on.insert(on.end(), {{"\x1bOp", 0x5230, 0, "0"}, {"\x1bOq", 0x4F31, 0, "1"},
-                         {"\x1bOu", 0x4C35, 0, "5"}, {"\x1bOw", 0x4737, 0, "7"},
-                         {"\x1bOy", 0x4939, 0, "9"}, {"\x1bOn", 0x532E, 0, "."}});
-    expectRows(on, plain);
-    // Where the terminal tells the lock (the console, through its shift state), a lock that
-    // is off makes the digits the cursor keys.
     std::vector<Row> off = operators;
     off.insert(off.end(), {{"\x1bOp", 0x5200, 0, "Ins"}, {"\x1bOq", 0x4F00, 0, "End"},
                            {"\x1bOr", 0x5000, 0, "Down"}, {"\x1bOt", 0x4B00, 0, "Left"},
                            {"\x1bOu", 0x4C00, 0, "the centre key"}, {"\x1bOw", 0x4700, 0, "Home"},
                            {"\x1bOx", 0x4800, 0, "Up"}, {"\x1bOy", 0x4900, 0, "PgUp"},
                            {"\x1bOn", 0x5300, 0, "Del"}});
-    expectRows(off, [] {
-        KeyDecoder d;
-        d.setConsole(true);
-        d.setConsoleModifiers(0);
-        return d;
-    });
-    expectRows(on, [] {
-        KeyDecoder d;
-        d.setConsole(true);
-        d.setConsoleModifiers(0x20);  // Num Lock
-        return d;
-    });
+    std::vector<Row> on = operators;
+    on.insert(on.end(), {{"\x1bOp", 0x5230, 0, "0"}, {"\x1bOq", 0x4F31, 0, "1"},
+                         {"\x1bOu", 0x4C35, 0, "5"}, {"\x1bOw", 0x4737, 0, "7"},
+                         {"\x1bOy", 0x4939, 0, "9"}, {"\x1bOn", 0x532E, 0, "."}});
+    // rxvt and st send the digit forms with Num Lock off, and the digits as characters
+    // with it on: where the terminal says nothing of the lock, these are the cursor keys.
+    expectRows(off, plain);
+    // Where it tells the lock (the console, through its shift state), the lock decides.
+    auto console = [](std::uint8_t flags) {
+        return [flags] {
+            KeyDecoder d;
+            d.setConsole(true);
+            d.setConsoleModifiers(flags);
+            return d;
+        };
+    };
+    expectRows(off, console(0));
+    expectRows(on, console(0x20));  // Num Lock on
 }
 
 TEST(RxvtKeys, F11AndF12AreShiftF1AndShiftF2WhereTermNamesRxvt) {
