@@ -159,7 +159,8 @@ std::string Renderer::frame(const pc::Pc& pc) {
 
 std::string Renderer::restoreSequence() const {
     std::string out = "\x1b[0m";
-    out += options_.cursorStyle == CursorStyle::LinuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    if (options_.cursorStyle == CursorStyle::LinuxConsole) out += "\x1b[?0c";
+    else out += "\x1b[" + std::to_string(options_.restoredCursor) + " q";
     out += "\x1b[?25h";
     return out;
 }

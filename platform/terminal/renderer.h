@@ -23,6 +23,7 @@ struct RenderOptions {
     CursorStyle cursorStyle = CursorStyle::Decscusr;
     bool brightByBold = false;         // 16 colours: bright foreground through bold
     bool synchronizedOutput = false;   // wrap each frame in CSI ? 2026 h … l
+    int restoredCursor = 0;            // DECSCUSR style given back at the end (0 default)
 };
 
 class Renderer {

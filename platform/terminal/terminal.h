@@ -74,9 +74,11 @@ private:
     std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
+    bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
     int termColumns_ = 80, termRows_ = 25;
+    int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;
     std::uint64_t bytesWritten_ = 0;
