@@ -59,8 +59,14 @@ std::uint16_t word(const HerculesModeRecord& r, std::size_t at) {
 // The code with bits 0-6 all zero is a plain HGC (no RAM font); 0 is no card at all.
 bool hasRamFont() { return (screen::herculesCode() & 0x7F) != 0; }
 
+// The display shows the card's picture: a size it cannot take is a mode the card cannot
+// give, refused before anything is written.
+bool displayTakes(const HerculesModeRecord& record) {
+    return core::machine().bios.displayTakes(record[COLUMNS], record[ROWS_MINUS_1] + 1);
+}
+
 bool setRamFontMode(const HerculesModeRecord& record, void (*font)()) {
-    if (!hasRamFont()) return false;
+    if (!hasRamFont() || !displayTakes(record)) return false;
     if (font) font();
     applyHerculesMode(record, BELOW_CHARACTER_RAM);
     return true;
@@ -151,7 +157,7 @@ void loadRamFont8() {
 }
 
 bool setHercules80x25() {
-    if (screen::herculesCode() == 0) return false;
+    if (screen::herculesCode() == 0 || !displayTakes(M80X25)) return false;
     applyHerculesMode(M80X25, ALL_WORDS);
     return true;
 }

@@ -14,8 +14,8 @@ using HerculesModeRecord = std::array<std::uint8_t, 28>;
 enum class HerculesMode { M80x25, M90x25, M80x29, M90x29, M80x43, M90x43 };
 const HerculesModeRecord& herculesModeRecord(HerculesMode mode);
 
-// False, with nothing changed, when no Hercules card is there (80 × 25) or the card has
-// no RAM font (the others).
+// False, with nothing changed, when no Hercules card is there (80 × 25), the card has no
+// RAM font (the others), or the display cannot show the mode's size.
 bool setHercules80x25();
 bool setHercules90x25();
 bool setHercules80x29();

@@ -155,6 +155,7 @@ public:
     void enableInterrupts() override { interruptsOff_ = false; }
     std::optional<std::uint16_t> allocateDosMemory(std::uint16_t paragraphs) override;
     void releaseDosMemory(std::uint16_t segment) override;
+    bool displayTakes(int columns, int rows) override { return sizeAllowed(columns, rows); }
 
     // Reads of the colour status port, for tests of the retrace wait.
     unsigned statusReads() const { return statusReads_; }

@@ -57,17 +57,28 @@ TEST_F(TextModesInTmux, MdaDrawsLightGreyOnBlackAndHasNoMenus) {
     EXPECT_TRUE(e.shows(1, "mono!")) << "no list took the key";
 }
 
-TEST_F(TextModesInTmux, AFiftyRowModeTheTerminalCannotTakeLeavesTwentyFiveRows) {
-    EditorRun e;
-    e.start("", 80, 25);
-    ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
-    e.keys("M-F2");
-    ASSERT_TRUE(e.shows(10, "      \xE2\x95\x91 50 rows \xE2\x95\x91"));
-    e.keys("End Enter");
-    ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
-    e.text("still here");
-    EXPECT_TRUE(e.shows(1, "still here"));
-    EXPECT_TRUE(e.showsPosition(1, 11));
+TEST_F(TextModesInTmux, AModeTheTerminalCannotTakeLeavesTwentyFiveRows) {
+    // tmux ignores the window-size request: the VGA's 50 rows and the Hercules card's 43
+    // (programmed through its ports, not the BIOS) are refused alike.
+    struct Case {
+        const char* arguments;
+        const char* lastItem;
+    };
+    for (const Case c : {Case{"", " 50 rows "}, Case{"--adapter=hgc+", " 43 rows "}}) {
+        SCOPED_TRACE(c.arguments);
+        EditorRun e;
+        e.start(c.arguments, 80, 25);
+        ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
+        e.keys("M-F2");
+        ASSERT_TRUE(e.shows(7 + (c.arguments[0] ? 2 : 3),
+                            std::string("      \xE2\x95\x91") + c.lastItem + "\xE2\x95\x91"));
+        e.keys("End Enter");
+        ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
+        e.text("still here");
+        EXPECT_TRUE(e.shows(1, "still here"));
+        EXPECT_TRUE(e.showsPosition(1, 11));
+        EXPECT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR)) << "the bar on the terminal's last row";
+    }
 }
 
 }  // namespace

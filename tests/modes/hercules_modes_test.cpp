@@ -110,6 +110,27 @@ TEST(HerculesModes, APlainHgcHasNoRamFontModes) {
     EXPECT_FALSE(modes::setHercules80x25()) << "no Hercules card at all";
 }
 
+TEST(HerculesModes, AModeTheDisplayCannotShowIsRefusedWithNothingWritten) {
+    Headless h("hgc+");
+    // A display of 80 x 25 only.
+    h.pc.setSizeGate([](void*, int columns, int rows) { return columns <= 80 && rows <= 25; },
+                     nullptr);
+    for (platform::Linear a = CHARACTER_RAM; a < CHARACTER_RAM + 4096; ++a) h.pc.write8(a, 0xFF);
+    const std::uint8_t rowsField = h.pc.read8(0x484);  // the monochrome BIOS keeps none
+    h.keys("A-F2 End Enter A-F2 Down Enter A-F8 End Enter");
+    h.start();
+    EXPECT_EQ(h.pc.columns(), 80);
+    EXPECT_EQ(h.pc.rows(), 25);
+    EXPECT_EQ(h.pc.read8(0x484), rowsField);
+    EXPECT_EQ(h.pc.read16(0x44A), 80);
+    EXPECT_EQ(h.pc.read16(0x44C), 4096);
+    EXPECT_EQ(h.pc.crtc(0x14), 0x00) << "the ROM font, as before";
+    EXPECT_EQ(slot(h, 0x41), std::vector<std::uint8_t>(16, 0xFF)) << "no font loaded";
+    EXPECT_EQ(core::ed().lastTextRow, 23);
+    EXPECT_EQ(h.row(24).substr(0, 6), "F1quit") << "a working editor";
+    EXPECT_TRUE(modes::setHercules80x25()) << "the size it has is always taken";
+}
+
 TEST(HerculesModes, TheBiosFieldsWithAndWithoutAVgaBeside) {
     for (const char* adapter : {"vga+hgc+", "hgc+"}) {
         Headless h(adapter);

@@ -7,6 +7,7 @@
 
 #include "core/editor_state.h"
 #include "modes/mode_fonts.h"
+#include "platform/pc/adapter_models.h"
 #include "platform/pc/rom_fonts.h"
 #include "tests/headless/headless.h"
 
@@ -219,6 +220,31 @@ TEST(TextModes, AChipsetWithoutTheModesKeepsTheScreen) {
         EXPECT_EQ(h.pc.columns(), 80) << chip;
         EXPECT_EQ(h.row(0).substr(0, 15), " <no file name>") << chip << ": redrawn";
         EXPECT_EQ(h.row(24).substr(0, 6), "F1quit") << chip;
+    }
+}
+
+TEST(TextModes, OneHundredThirtyTwoColumnsUseTheModesOfTheChipsetFound) {
+    // Cards whose probe finds only the VESA BIOS but whose BIOS also sets the modes of the
+    // chipset its ROM text names: the stronger finding decides which call is made.
+    struct Case {
+        std::string_view name;
+        std::uint16_t romOffset;
+        std::string_view romText;
+        std::string_view modesOf;
+        std::uint8_t mode;  // what the BIOS reports afterwards
+    };
+    const Case cases[] = {{"Tseng text", 0x0076, "Tseng", "et3000", 0x23},
+                          {"Paradise text", 0x003C, "PARADISE SYSTEMS, INC.", "paradise", 0x09}};
+    for (const Case& c : cases) {
+        const platform::pc::RomText rom[] = {{c.romOffset, c.romText}, {0x0009, "22"}};
+        platform::pc::Chipset card = platform::pc::chipset("vesa").value();
+        card.rom = rom;
+        card.modes = platform::pc::chipset(c.modesOf).value().modes;
+        Headless h(platform::pc::adapterModel("vga").value(), card);
+        h.keys("A-F8 End Enter");
+        h.start();
+        EXPECT_EQ(h.pc.columns(), 132) << c.name;
+        EXPECT_EQ(h.pc.read8(0x449), c.mode) << c.name << ": 23h the ET3000's call, 109h VESA's";
     }
 }
 

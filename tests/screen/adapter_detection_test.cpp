@@ -39,6 +39,7 @@ struct Detection {
     AdapterModel adapter;
     Chipset card;
     std::uint16_t adapterCode, herculesCode, egaInfo, chipsetText, chipsetCode;
+    std::uint8_t textAttr;  // light grey on blue, or on black on a monochrome display
 };
 
 class AdapterDetection : public testing::TestWithParam<Detection> {};
@@ -55,32 +56,35 @@ TEST_P(AdapterDetection, FindsWhatTheHardwareIs) {
     EXPECT_EQ(screen::svgaChipsetCode(), d.chipsetCode);
     // The probes leave the card as they found it: the text page shows what it showed.
     EXPECT_EQ(h.pc.cell(0, 0).character, ' ');
+    h.start();
+    EXPECT_EQ(core::ed().textAttr, d.textAttr);
+    EXPECT_EQ(h.attribute(1, 0), d.textAttr) << "the text rows drawn in it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Adapters, AdapterDetection,
     testing::Values(
-        Detection{"CGA", model("cga"), chipset("none"), 0xFFFF, 0, 0, 0, 0},
-        Detection{"plain monochrome adapter", model("mda"), chipset("none"), 0x0000, 0, 0, 0, 0},
-        Detection{"Hercules graphics card", model("hgc"), chipset("none"), 0x0080, 0x80, 0, 0, 0},
-        Detection{"HGC+ alone", model("hgc+"), chipset("none"), 0x0090, 0x90, 0, 0, 0},
-        Detection{"InColor", model("incolor"), chipset("none"), 0x00D0, 0xD0, 0, 0, 0},
-        Detection{"EGA colour", model("ega"), chipset("none"), 0x0001, 0, 0x0101, 0, 0},
-        Detection{"EGA monochrome", model("ega-mono"), chipset("none"), 0x0100, 0, 0x0100, 0, 0},
-        Detection{"MCGA", model("mcga"), chipset("none"), 0x0002, 0, 0, 0, 0},
-        Detection{"VGA display code 08h", model("vga"), chipset("vesa"), 0x0003, 0, 0x0301, 0, 0x0300},
-        Detection{"VGA monochrome", model("vga-mono"), chipset("none"), 0x0300, 0, 0x0300, 0, 0},
+        Detection{"CGA", model("cga"), chipset("none"), 0xFFFF, 0, 0, 0, 0, 0x17},
+        Detection{"plain monochrome adapter", model("mda"), chipset("none"), 0x0000, 0, 0, 0, 0, 0x07},
+        Detection{"Hercules graphics card", model("hgc"), chipset("none"), 0x0080, 0x80, 0, 0, 0, 0x07},
+        Detection{"HGC+ alone", model("hgc+"), chipset("none"), 0x0090, 0x90, 0, 0, 0, 0x07},
+        Detection{"InColor", model("incolor"), chipset("none"), 0x00D0, 0xD0, 0, 0, 0, 0x17},
+        Detection{"EGA colour", model("ega"), chipset("none"), 0x0001, 0, 0x0101, 0, 0, 0x17},
+        Detection{"EGA monochrome", model("ega-mono"), chipset("none"), 0x0100, 0, 0x0100, 0, 0, 0x07},
+        Detection{"MCGA", model("mcga"), chipset("none"), 0x0002, 0, 0, 0, 0, 0x17},
+        Detection{"VGA display code 08h", model("vga"), chipset("vesa"), 0x0003, 0, 0x0301, 0, 0x0300, 0x17},
+        Detection{"VGA monochrome", model("vga-mono"), chipset("none"), 0x0300, 0, 0x0300, 0, 0, 0x07},
         Detection{"VGA with the Hercules card active", model("vga+hgc+"), chipset("vesa"), 0x0090,
-                  0x90, 0x0301, 0, 0x0300},
-        Detection{"display code 0Ah", vgaReporting(0x0A), chipset("none"), 0x0002, 0, 0x0301, 0, 0},
-        Detection{"display code 0Ch", vgaReporting(0x0C), chipset("none"), 0x0002, 0, 0x0301, 0, 0},
+                  0x90, 0x0301, 0, 0x0300, 0x07},
+        Detection{"display code 0Ah", vgaReporting(0x0A), chipset("none"), 0x0002, 0, 0x0301, 0, 0, 0x17},
+        Detection{"display code 0Ch", vgaReporting(0x0C), chipset("none"), 0x0002, 0, 0x0301, 0, 0, 0x17},
         Detection{"display code 02h, a CGA", vgaReporting(0x02), chipset("none"), 0xFFFF, 0, 0x0301,
-                  0, 0},
-        Detection{"VESA on ATI", model("vga"), vesaWithRom(ATI_TEXT), 0x0003, 0, 0x0301, 0, 0x0306},
+                  0, 0, 0x17},
+        Detection{"VESA on ATI", model("vga"), vesaWithRom(ATI_TEXT), 0x0003, 0, 0x0301, 0, 0x0306, 0x17},
         Detection{"Tseng text with only VESA found", model("vga"), vesaWithRom(TSENG_TEXT), 0x0003,
-                  0, 0x0301, 0x0303, 0x0303},
+                  0, 0x0301, 0x0303, 0x0303, 0x17},
         Detection{"Paradise text with VESA", model("vga"), vesaWithRom(PARADISE_TEXT), 0x0003, 0,
-                  0x0301, 0x0101, 0x0300}),
+                  0x0301, 0x0101, 0x0300, 0x17}),
     [](const auto& p) { return headless::caseName(p.param.name); });
 
 struct Personality {
