@@ -98,6 +98,9 @@ consteval bool scanCodesUnique() {
 }
 static_assert(scanCodesUnique(), "a key is bound twice");
 
+// GCC's undefined-behaviour sanitizer keeps a function's address from being compared with
+// null at compile time; the plain build checks it.
+#if !defined(__SANITIZE_ADDRESS__)
 consteval bool everyHandlerSet() {
     for (const KeyBinding& b : KeyDispatchTable)
         if (b.handler == nullptr) return false;
