@@ -106,9 +106,6 @@ consteval bool everyHandlerSet() {
         if (b.handler == nullptr) return false;
     return true;
 }
-// The sanitizer build (UBSan's null check) does not take a function's address as known at
-// compile time; the plain build makes the check.
-#ifndef __SANITIZE_ADDRESS__
 static_assert(everyHandlerSet(), "a key is bound to no command");
 #endif
 
