@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -25,16 +26,18 @@ using headless::Headless;
 
 // Each entry is what one random step presses; a search step types its texts too. The
 // other slot is a new text in both runs, a CR text in the one and an LF text in the other
-// (as under --lf), so SWAP and NEW are among them, and so are merges of files whose bytes
-// are twins in the same way. Not PUSH and POP: a deletion clears a bookmark up to one byte
-// past the deleted bytes, which at the next line's start is the one text's LF but the
-// other's CR LF.
+// (as under --lf), so SWAP and NEW are among them, and so are loads and merges of files
+// whose bytes are twins in the same way, and saves (a load or save clears the name the
+// field starts with; the y answers "Lose changes?" or goes with the rest). Not PUSH and
+// POP: a deletion clears a bookmark up to one byte past the deleted bytes, which at the
+// next line's start is the one text's LF but the other's CR LF.
 const std::vector<std::string> STEPS = {
     "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "C-Left", "C-Right",
     "C-Left", "C-Right", "C-PgUp", "C-PgDn", "Del", "Del", "Backspace", "Backspace", "Enter",
     "Enter", "Tab", "Space", "a", "t", "x", "Z", "Ins", "F2", "F4", "F5", "A-F4", "F6", "F8",
     "F9", "F10", "C-End", "A-F6", "A-F9", "C-F6", "C-F7", "A-F1", "S-F7 m Enter",
-    "S-F7 w Enter", "S-F7 e Enter", "S-F7 n o f i l e Enter",
+    "S-F7 w Enter", "S-F7 e Enter", "S-F7 n o f i l e Enter", "A-F7 y Home C-End m Enter",
+    "A-F7 y Home C-End e Enter", "F7 Home C-End s Enter", "F7 Home C-End t Enter",
     "A-F10 t h e Enter", "A-F10 a Enter", "A-F10 S-a t Enter", "C-F10", "C-F10",
     "S-F10 t h e Enter A Enter", "S-F10 a t Enter x y z Enter", "S-F10 Z Z Enter q Enter",
     "y", "n", "a", "Esc",
@@ -107,7 +110,9 @@ Seen look(const Headless& h, int rows) {
 struct KeysRun {
     std::vector<std::string> steps;  // what was pressed, one entry per step
     std::vector<Seen> seen;          // after each step
-    std::string saved, otherSaved;   // the files F7 wrote at the end from the two slots
+    // The files F7 wrote during the run and, as "saved" and "other", at its end from the
+    // two slots.
+    std::map<std::string, std::string> saved;
 };
 
 // While MARK is on, the anchor stays at its byte offset as the text changes, so an edit
@@ -118,23 +123,35 @@ const std::vector<std::string> MARKING_STEPS = {
     "C-PgUp", "C-PgDn", "F4", "F5", "A-F4", "A-F6", "A-F9", "A-F10 a Enter", "C-F10", "C-F7",
 };
 
-// The files the merge steps name, in the current directory: m holds lines, w one line and
-// no break, e nothing; the merge of "nofile" finds none.
-void writeMergeFiles(const std::string& lines, const std::string& line) {
+// The files the load and merge steps name, in the current directory: m holds lines, w one
+// line and no break (merged only: loaded, it would be a CR text in both runs), e nothing;
+// the merge of "nofile" finds none.
+const char* const GIVEN_FILES[] = {"m", "w", "e"};
+void writeGivenFiles(const std::string& lines, const std::string& line) {
     filetest::writeFile("m", lines);
     filetest::writeFile("w", line);
     filetest::writeFile("e", "");
 }
 
-// The active slot's text saved (the whole text, not a marked block) and read back.
-std::string saveActive(Headless& h, const std::string& name) {
+// The files a run saved (backups among them), by name, each taken away after reading.
+std::map<std::string, std::string> takeSavedFiles() {
+    std::map<std::string, std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(std::begin(GIVEN_FILES), std::end(GIVEN_FILES), name) != std::end(GIVEN_FILES))
+            continue;
+        saved[name] = filetest::readFile(name);
+        std::filesystem::remove(name);
+    }
+    return saved;
+}
+
+// The active slot's whole text (not a marked block) saved under a name of its own.
+void saveActive(Headless& h, const std::string& name) {
     if (core::slot().marking) h.keys("F4");
-    h.keys("F7").type(name);
+    h.keys("F7 Home C-End").type(name);
     h.keys("Enter");
     h.run();
-    const std::string saved = filetest::readFile(name);
-    std::filesystem::remove(name);
-    return saved;
 }
 
 // The steps are drawn as the CR LF text's run goes (given: replayed on the twin). Run in
@@ -164,10 +181,11 @@ KeysRun runKeys(const randomcases::Case& c, core::LineBreak b, std::mt19937* rng
     next();
     h.run();
     // A prompt the last step left open went when the keys ran out.
-    run.saved = saveActive(h, "saved");
+    saveActive(h, "saved");
     h.keys("C-F7");
     h.run();
-    run.otherSaved = saveActive(h, "other");
+    saveActive(h, "other");
+    run.saved = takeSavedFiles();
     return run;
 }
 
@@ -246,9 +264,9 @@ TEST(LfTwins, BehaveAsTheirCrLfTextsUnderTheSameRandomKeys) {
         const std::string mergedLines = randomLines(rng, 6) + "x\r\n";
         const std::string mergedLine = WORDS[rng() % std::size(WORDS)];
 
-        writeMergeFiles(mergedLines, mergedLine);
+        writeGivenFiles(mergedLines, mergedLine);
         const KeysRun crRun = runKeys(cr, core::LineBreak::Cr, &rng, {});
-        writeMergeFiles(lfTwin(mergedLines), mergedLine);
+        writeGivenFiles(lfTwin(mergedLines), mergedLine);
         const KeysRun lfRun = runKeys(lf, core::LineBreak::Lf, nullptr, crRun.steps);
 
         const std::vector<std::string>& steps = crRun.steps;
@@ -262,8 +280,12 @@ TEST(LfTwins, BehaveAsTheirCrLfTextsUnderTheSameRandomKeys) {
         for (std::size_t i = 0; i < steps.size(); ++i)
             if (!(crRun.seen[i] == lfRun.seen[i]))
                 FAIL() << context << "\n" << failure(steps, i, crRun.seen[i], lfRun.seen[i]);
-        expectTwins(crRun.saved, lfRun.saved, context);
-        expectTwins(crRun.otherSaved, lfRun.otherSaved, context + ", the other slot");
+        ASSERT_EQ(crRun.saved.size(), lfRun.saved.size()) << context;
+        ASSERT_TRUE(crRun.saved.count("saved") && crRun.saved.count("other")) << context;
+        for (const auto& [name, bytes] : crRun.saved) {
+            ASSERT_TRUE(lfRun.saved.count(name)) << context << ": no " << name << " from the LF run";
+            expectTwins(bytes, lfRun.saved.at(name), context + ", file " + name);
+        }
     }
     std::printf("%zu random keys on each of the two texts of 48 pairs\n", keys);
 }
