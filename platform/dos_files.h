@@ -75,7 +75,8 @@ public:
                                          std::size_t count) = 0;
 
     // --- writing ---------------------------------------------------------------------
-    // Creates the file, or empties it if it exists; refuses anything but a regular file.
+    // Creates the file, or empties it if it exists; refuses anything but a regular file,
+    // a symbolic link at the name included (the caller has followed links already).
     virtual FileResult<FileHandle> create(const std::string& name) = 0;
     // A file made under this name only where nothing, not even a link, stands yet
     // (Exists when something does).

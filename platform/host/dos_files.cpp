@@ -171,8 +171,9 @@ FileResult<std::size_t> HostDosFiles::read(FileHandle file, std::uint8_t* into,
 
 FileResult<FileHandle> HostDosFiles::create(const std::string& name) {
     // Truncation comes only after the open has shown a regular file: O_TRUNC on the open
-    // itself would act before that check.
-    FileResult<FileHandle> r = openRegular(name, O_WRONLY | O_CREAT);
+    // itself would act before that check. The name is the end of its links already: one
+    // that is a link now was planted since, and is not written through.
+    FileResult<FileHandle> r = openRegular(name, O_WRONLY | O_CREAT | O_NOFOLLOW);
     if (!r.ok()) return r;
     if (::ftruncate(r.value, 0) != 0) {
         const FileError e = errorOf(errno);
