@@ -5,8 +5,8 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/need.sh
-need cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
-want kitty xvfb xdotool
+need cmake ninja-build g++ python3 console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
+want kitty xvfb xdotool xterm
 want lintian man-db dpkg-dev
 
 run() {  # build directory, then CMake options

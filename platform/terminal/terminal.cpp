@@ -34,6 +34,15 @@ constexpr auto PASTE_STALL = 1000ms;
 // answers the last question, device attributes, so this is only the limit for a busy or
 // remote one: a software-rendered terminal on a loaded machine took over a second.
 constexpr auto PROBE_WAIT = 3000ms;
+// How long a terminal asked for a larger size may take to reach it before the PC refuses
+// the mode; a terminal that does not honour the request costs the user this once per try.
+constexpr auto RESIZE_WAIT = 1000ms;
+constexpr auto RESIZE_POLL = 20ms;
+
+// Every motion and button in the SGR form; only while the editor reads the mouse, so
+// that the terminal's own selection and scrolling work at all other times.
+constexpr std::string_view MOUSE_ON = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1003l\x1b[?1006l";
 
 constexpr std::uint8_t HELD = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
 constexpr std::uint8_t LOCKS = shift::CAPS_LOCK | shift::NUM_LOCK | shift::SCROLL_LOCK;
@@ -90,6 +99,7 @@ std::string Terminal::enterSequence() const {
     if (!probed_) return s;  // the keyboard's protocol once the terminal has said which
     if (kitty_) s += "\x1b[>27u\x1b[?1004h";  // every key and modifier, press and release
     else if (!console_) s += "\x1b[>4;2m";    // modifyOtherKeys: Shift-Enter is not Enter
+    if (mouseOn_) s += MOUSE_ON;
     return s;
 }
 
@@ -99,6 +109,7 @@ std::string Terminal::leaveSequence() const {
     } else if (kitty_) s += "\x1b[<u\x1b[?1004l";
     else if (!console_) s += "\x1b[>4m";
     s += "\x1b[?2004l\x1b[?7h";
+    if (mouseOn_) s += MOUSE_OFF;
     s += renderer_.restoreSequence();
     return s;
 }
@@ -132,7 +143,8 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
     tty_.setSequences(enterSequence(), leaveSequence());
     write(enterSequence());
     if (const char* log = std::getenv("VEK_KEY_LOG")) keyLog_ = std::fopen(log, "a");
-    followSize(pc);
+    followSize(pc, true);
+    pc.setSizeGate(&Terminal::sizeGate, this);
     if (console_) pollConsoleShift(pc);
     return true;
 }
@@ -168,16 +180,43 @@ void Terminal::probe(pc::Pc& pc) {
     }
 }
 
-bool Terminal::followSize(pc::Pc& pc) {
+std::pair<int, int> Terminal::terminalSize() const {
     winsize ws{};
-    int columns = 80, rows = 25;
-    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        columns = ws.ws_col;
-        rows = ws.ws_row;
-    }
+    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_col, ws.ws_row};
+    return {80, 25};
+}
+
+bool Terminal::followSize(pc::Pc& pc, bool atStart) {
+    const auto [columns, rows] = terminalSize();
+    termColumns_ = columns;
+    termRows_ = rows;
     renderer_.setTerminalSize(columns, rows);
-    return pc.setTextSize(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
-                          std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS));
+    return pc.fitMonitor(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
+                         std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS), atStart);
+}
+
+bool Terminal::sizeGate(void* self, int columns, int rows) {
+    return static_cast<Terminal*>(self)->reachSize(columns, rows);
+}
+
+bool Terminal::reachSize(int columns, int rows) {
+    if (columns <= termColumns_ && rows <= termRows_) return true;
+    // A terminal that honours the request resizes its window; one that does not (or a
+    // multiplexer) ignores it. The keys typed meanwhile wait in the terminal's queue.
+    write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+    const auto deadline = Clock::now() + RESIZE_WAIT;
+    for (;;) {
+        const auto [c, r] = terminalSize();
+        if (c >= columns && r >= rows) {
+            termColumns_ = c;
+            termRows_ = r;
+            renderer_.setTerminalSize(c, r);
+            return true;
+        }
+        if (Clock::now() >= deadline) return false;
+        ::poll(nullptr, 0, static_cast<int>(RESIZE_POLL.count()));
+    }
 }
 
 bool Terminal::pollConsoleShift(pc::Pc& pc) {
@@ -212,6 +251,8 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
             pc.setShiftKeys(s->flags, s->mask);
             fed = true;
+        } else if (const auto* m = std::get_if<MouseInput>(&in)) {
+            fed |= applyMouse(pc, *m);
         } else if (const auto* n = std::get_if<Notice>(&in)) {
             if (*n == Notice::PasteStart) pasting_ = true;
             if (*n == Notice::PasteEnd) pasting_ = false;
@@ -223,6 +264,40 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         }
     }
     return fed;
+}
+
+bool Terminal::applyMouse(pc::Pc& pc, const MouseInput& m) {
+    if (!mouseOn_) return false;  // a report still under way when it was switched off
+    // Terminals report cells; the driver counts 8 units per cell and is told the motion.
+    if (mouseCell_)
+        pc.moveMouse((m.column - mouseCell_->first) * 8, (m.row - mouseCell_->second) * 8);
+    mouseCell_ = std::pair{m.column, m.row};
+    // SGR's buttons are left, middle, right; the driver's bits left, right, middle.
+    static constexpr std::uint8_t BIT[3] = {0x01, 0x04, 0x02};
+    switch (m.kind) {
+    case MouseInput::Press:
+        mouseButtons_ |= BIT[m.button];
+        break;
+    case MouseInput::Release:
+        mouseButtons_ &= static_cast<std::uint8_t>(~BIT[m.button]);
+        break;
+    case MouseInput::Wheel:
+        pc.turnWheel(m.button);
+        break;
+    case MouseInput::Motion:
+        break;
+    }
+    pc.setMouseButtons(mouseButtons_);
+    return true;
+}
+
+void Terminal::wantMouse(bool on) {
+    if (on == mouseOn_ || !started_) return;
+    mouseOn_ = on;
+    mouseCell_.reset();
+    mouseButtons_ = 0;
+    write(on ? MOUSE_ON : MOUSE_OFF);
+    tty_.setSequences(enterSequence(), leaveSequence());
 }
 
 void Terminal::present(const pc::Pc& pc) { write(renderer_.frame(pc)); }
@@ -303,7 +378,8 @@ bool Terminal::waitForInput(pc::Pc& pc) {
     }
 }
 
-void Terminal::finish(const pc::Pc& pc) {
+void Terminal::finish(pc::Pc& pc) {
+    pc.setSizeGate(nullptr, nullptr);
     if (!started_) return;
     started_ = false;
     tty_.leave(renderer_.frame(pc));

@@ -88,6 +88,17 @@ Headless::Headless(platform::DosFiles& files, int columns, int rows)
     pc.attach(this);
 }
 
+Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles)) {
+    pc.attach(this);
+}
+
+Headless::Headless(std::string_view model, std::string_view chipset)
+    : Headless(platform::pc::adapterModel(model).value(),
+               platform::pc::chipset(chipset.empty() ? platform::pc::adapterModel(model)->defaultChipset
+                                                     : chipset)
+                   .value()) {}
+
 Headless& Headless::keys(std::string_view names) {
     std::size_t i = 0;
     while (i < names.size()) {
@@ -145,6 +156,26 @@ Headless& Headless::toggleCapsLock() {
     return *this;
 }
 
+Headless& Headless::moveMouse(int dx, int dy) {
+    script_.push_back(MouseEvent{dx, dy, -1, 0});
+    return *this;
+}
+
+Headless& Headless::mouseButtons(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0});
+    return *this;
+}
+
+Headless& Headless::mouseClick(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0, true});
+    return *this;
+}
+
+Headless& Headless::wheel(int notches) {
+    script_.push_back(MouseEvent{0, 0, -1, notches});
+    return *this;
+}
+
 Headless& Headless::then(std::function<void()> check) {
     script_.push_back(std::move(check));
     return *this;
@@ -171,6 +202,11 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         } else {
             p.setShiftKeys(s->flags, s->mask);
         }
+    } else if (auto* m = std::get_if<MouseEvent>(&e)) {
+        if (m->dx || m->dy) p.moveMouse(m->dx, m->dy);
+        if (m->buttons >= 0) p.setMouseButtons(static_cast<std::uint8_t>(m->buttons));
+        if (m->wheel) p.turnWheel(m->wheel);
+        if (m->release) p.setMouseButtons(0);
     } else {
         std::get<std::function<void()>>(e)();
     }
