@@ -46,11 +46,6 @@ Outcome windowCommand();
 Outcome rowsCommand();
 Outcome columnsCommand();
 
-// Printing, the shell (files).
-Outcome printCommand();
-Outcome formFeedCommand();
-Outcome dosShellCommand();
-
 // Search (search).
 Outcome findCommand();
 Outcome nextCommand();
@@ -68,8 +63,22 @@ core::Outcome newFile();
 core::Outcome mergeFile();
 }  // namespace files
 
+// Printing and form feed (print).
+namespace print {
+core::Outcome printCommand();
+core::Outcome formFeedCommand();
+}  // namespace print
+
+// The command interpreter (shell).
+namespace shell {
+core::Outcome dosShellCommand();
+}  // namespace shell
+
 namespace core {
 using files::mergeFile;
 using files::newFile;
 using files::saveCommand;
+using print::formFeedCommand;
+using print::printCommand;
+using shell::dosShellCommand;
 }  // namespace core

@@ -10,6 +10,7 @@
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
 #include "files/loading.h"
+#include "prompt/critical_error.h"
 #include "screen/adapter.h"
 #include "screen/setup_screen.h"
 #include "screen/status_line.h"
@@ -77,9 +78,14 @@ bool pass() {
 
 }  // namespace
 
-void mainLoop() {
+void mainLoop(const std::function<void()>& first) {
+    bool firstDone = !first;
     for (;;) {
         try {
+            if (!firstDone) {
+                firstDone = true;
+                first();
+            }
             while (!pass()) {
             }
             return;
@@ -90,7 +96,10 @@ void mainLoop() {
 }
 
 void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
-    attachMachine(m);
+    // Kept for the program's life: the loop may be entered again after start-up returns.
+    static std::optional<prompt::AskingMachine> asking;
+    asking.emplace(m);
+    attachMachine(asking->machine());
     ed() = EditorState{};
     screen::forgetAdapter();
     FileSlot& s = slot();
@@ -105,8 +114,10 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    if (firstArgument) files::loadFirstArgument(*firstArgument);
-    mainLoop();
+    if (!firstArgument) return mainLoop();
+    // Covered by the retry question like every other load: abandoned, the editor starts on
+    // what the load left.
+    mainLoop([&] { files::loadFirstArgument(*firstArgument); });
 }
 
 }  // namespace core

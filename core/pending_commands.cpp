@@ -10,9 +10,6 @@ Outcome notYet() { return Outcome::CarryOn; }
 Outcome windowCommand() { return notYet(); }
 Outcome rowsCommand() { return notYet(); }
 Outcome columnsCommand() { return notYet(); }
-Outcome printCommand() { return notYet(); }
-Outcome formFeedCommand() { return notYet(); }
-Outcome dosShellCommand() { return notYet(); }
 Outcome loadCommand() { return notYet(); }
 
 }  // namespace core

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "platform/dos_files.h"
+#include "platform/dos_programs.h"
+#include "platform/printer.h"
 #include "platform/registers.h"
 
 namespace platform {
@@ -68,6 +70,8 @@ struct Machine {
     Bios& bios;
     MemoryBlocks& blocks;
     DosFiles& files;
+    DosPrograms& programs;
+    Printer& printer;
 };
 
 }  // namespace platform

@@ -35,8 +35,9 @@ public:
 
     Pc();
 
-    Machine machine(MemoryBlocks& blocks, DosFiles& files) {
-        return Machine{*this, *this, *this, blocks, files};
+    Machine machine(MemoryBlocks& blocks, DosFiles& files, DosPrograms& programs,
+                    Printer& printer) {
+        return Machine{*this, *this, *this, blocks, files, programs, printer};
     }
 
     // --- the frontend's side -------------------------------------------------------------

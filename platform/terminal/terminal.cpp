@@ -121,6 +121,7 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
         return false;
     }
     started_ = true;
+    pc_ = &pc;
     const char* term = std::getenv("TERM");
     // The console would show the questions it does not understand as text.
     if (!console_ && !(term && (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)))
@@ -301,6 +302,19 @@ bool Terminal::waitForInput(pc::Pc& pc) {
         }
         if (fed) return true;
     }
+}
+
+void Terminal::handOver() {
+    if (!started_ || !pc_) return;
+    tty_.handOver(renderer_.frame(*pc_));
+}
+
+void Terminal::takeBack() {
+    if (!started_ || !pc_) return;
+    tty_.takeBack();
+    // Whatever the child left on the terminal is gone once every cell is sent again.
+    renderer_.invalidate();
+    followSize(*pc_);
 }
 
 void Terminal::finish(const pc::Pc& pc) {

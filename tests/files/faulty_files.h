@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,8 +24,19 @@ public:
     std::optional<std::uint64_t> diskFullAfter;   // bytes written in all before writes fail
     std::set<std::string> undeletable;            // names whose removal is access denied
     bool noTemporaryFiles = false;
+    // Reads and flushes that fail as no device failure does: an ordinary error, reported.
     bool readsFail = false;
     bool flushFails = false;
+    // A medium that fails (EIO) at the at-th call of one kind (counted from 1) and at the
+    // times − 1 calls of that kind after it, tries again included; then it works again.
+    enum class Call { Read, Create, CreateTemporary, Write, Flush, Attributes, Remove };
+    struct DeviceFault {
+        Call call;
+        int at = 1;
+        int times = 1;
+    };
+    std::optional<DeviceFault> deviceFault;
+    std::map<Call, int> calls;                     // calls of each kind so far
     std::optional<std::int64_t> sizeError;         // fileSize reports the size plus this
 
     // --- what happened ---------------------------------------------------------------
@@ -42,10 +54,12 @@ public:
     platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint8_t* into,
                                            std::size_t count) override {
         readsAsked.push_back(count);
-        if (readsFail) return {0, platform::FileError::Device};
+        if (failsAtDevice(Call::Read)) return {0, platform::FileError::Device};
+        if (readsFail) return {0, platform::FileError::Other};
         return HostDosFiles::read(file, into, count);
     }
     platform::FileResult<platform::TemporaryFile> createTemporaryBeside(const std::string& beside) override {
+        if (failsAtDevice(Call::CreateTemporary)) return {{}, platform::FileError::Device};
         if (noTemporaryFiles) return {{}, platform::FileError::AccessDenied};
         return HostDosFiles::createTemporaryBeside(beside);
     }
@@ -54,6 +68,7 @@ public:
     platform::FileResult<std::size_t> write(platform::FileHandle file, const std::uint8_t* from,
                                             std::size_t count) override {
         writesAsked.push_back(count);
+        if (failsAtDevice(Call::Write)) return {0, platform::FileError::Device};
         std::size_t allowed = count;
         if (diskFullAfter) {
             if (bytesWritten >= *diskFullAfter) return {0, platform::FileError::NoSpace};
@@ -65,10 +80,20 @@ public:
     }
     platform::FileError flush(platform::FileHandle file) override {
         ++flushes;
-        if (flushFails) return platform::FileError::Device;
+        if (failsAtDevice(Call::Flush)) return platform::FileError::Device;
+        if (flushFails) return platform::FileError::Other;
         return HostDosFiles::flush(file);
     }
+    platform::FileResult<platform::FileHandle> create(const std::string& name) override {
+        if (failsAtDevice(Call::Create)) return {platform::NO_FILE, platform::FileError::Device};
+        return HostDosFiles::create(name);
+    }
+    platform::FileResult<platform::FileInfo> attributes(const std::string& name) override {
+        if (failsAtDevice(Call::Attributes)) return {{}, platform::FileError::Device};
+        return HostDosFiles::attributes(name);
+    }
     platform::FileError remove(const std::string& name) override {
+        if (failsAtDevice(Call::Remove)) return platform::FileError::Device;
         if (undeletable.count(name) && exists(name)) return platform::FileError::AccessDenied;
         const auto info = HostDosFiles::attributes(name);
         const platform::FileError e = HostDosFiles::remove(name);
@@ -86,6 +111,11 @@ public:
 
 private:
     static bool exists(const std::string& name);
+    bool failsAtDevice(Call call) {
+        const int n = ++calls[call];
+        return deviceFault && deviceFault->call == call && n >= deviceFault->at &&
+               n < deviceFault->at + deviceFault->times;
+    }
 };
 
 inline bool FaultyFiles::exists(const std::string& name) {

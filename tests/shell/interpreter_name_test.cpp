@@ -1,0 +1,54 @@
+// Which interpreter Alt-F5 starts: COMSPEC when it names one, else SHELL, else /bin/sh.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "shell/command_interpreter.h"
+#include "tests/headless/headless.h"
+
+namespace {
+
+// Sets or unsets a variable for the test's life, then puts it back.
+class Variable {
+public:
+    Variable(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~Variable() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    Variable(const Variable&) = delete;
+    Variable& operator=(const Variable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(InterpreterName, ComspecBeforeShellBeforeTheSystemShell) {
+    const struct {
+        std::optional<std::string> comspec, shell;
+        std::string expected;
+    } cases[] = {
+        {"/opt/cmd", "/bin/bash", "/opt/cmd"},
+        {std::nullopt, "/bin/bash", "/bin/bash"},
+        {"", "/bin/bash", "/bin/bash"},  // an empty value names nothing
+        {std::nullopt, std::nullopt, "/bin/sh"},
+        {"", "", "/bin/sh"},
+    };
+    headless::Headless h;
+    h.start();  // attaches the machine the name is asked of
+    for (const auto& c : cases) {
+        const Variable comspec("COMSPEC", c.comspec);
+        const Variable shell("SHELL", c.shell);
+        EXPECT_EQ(shell::interpreterName(), c.expected)
+            << c.comspec.value_or("(unset)") << " / " << c.shell.value_or("(unset)");
+    }
+}
+
+}  // namespace
