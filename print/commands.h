@@ -1,12 +1,12 @@
 #pragma once
-// The commands that write to the printer.
-#include "core/commands.h"
+// Printing and the form feed of the dispatch table.
+#include "core/outcome.h"
 
 namespace print {
 
-// F3: the text, or the marked block, byte for byte.
-core::Outcome printCommand();
-// Alt-F3: one form feed, to eject the page.
-core::Outcome formFeedCommand();
+using core::Outcome;
+
+Outcome printCommand();
+Outcome formFeedCommand();
 
 }  // namespace print

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/commands.h"
 #include "core/editor_state.h"
+#include "core/marked_block.h"
 #include "print/commands.h"
 #include "screen/function_key_bar.h"
 
@@ -43,7 +43,7 @@ core::Outcome printCommand() {
     // An error the printer gives without asking stops the job quietly; one that asked
     // and was not retried has left this command already, the marking still on.
     if (length > 0) core::machine().printer.print(core::textBytes() + start, length);
-    if (s.marking) core::toggleMark();
+    if (s.marking) core::toggleMarking();
     return core::Outcome::CarryOn;
 }
 

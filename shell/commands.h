@@ -1,10 +1,11 @@
 #pragma once
-// The command that lends the terminal to the user's command interpreter.
-#include "core/commands.h"
+// The command shell of the dispatch table.
+#include "core/outcome.h"
 
 namespace shell {
 
-// Alt-F5: the interpreter over the editor's screen, the editor back when it ends.
-core::Outcome dosShellCommand();
+using core::Outcome;
+
+Outcome dosShellCommand();
 
 }  // namespace shell

@@ -6,7 +6,7 @@
 
 #include "platform/machine.h"
 
-namespace core {
+namespace app {
 
 // Runs once: sets the editor up on the machine, loads the file named by the first
 // argument and runs the main loop. Returns when the program is to end; the caller writes
@@ -17,4 +17,4 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
 // it is abandoned, the loop goes on with the state it left.
 void mainLoop(const std::function<void()>& first = {});
 
-}  // namespace core
+}  // namespace app
