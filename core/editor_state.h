@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ inline constexpr std::uint32_t POSITION_UNKNOWN = 0xFFFFFFFFu;
 
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
+    std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes

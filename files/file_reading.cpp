@@ -30,7 +30,8 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
         offset += got.value;
     }
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
-    return FileBlock{block.keep(), offset};
+    const auto read = f.attributesOf(file.handle());
+    return FileBlock{block.keep(), offset, read.ok() ? read.value : platform::FileInfo{}};
 }
 
 bool fileExists(const std::string& name) {

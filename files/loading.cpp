@@ -19,6 +19,7 @@ bool loadFile(const std::string& name) {
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
+    s.onDisk = loaded->file;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     s.redrawFlags |= core::redraw::FILE_NAME;
@@ -28,6 +29,7 @@ bool loadFile(const std::string& name) {
 void clearSlot() {
     core::FileSlot& s = core::slot();
     s.fileName.clear();
+    s.onDisk.reset();
     s.textEnd = 0;
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);
     s.marking = false;
