@@ -48,6 +48,12 @@ platform::FileResult<std::size_t> RetryingFiles::read(platform::FileHandle file,
 platform::FileResult<platform::FileHandle> RetryingFiles::create(const std::string& name) {
     return retried([&] { return host_.create(name); });
 }
+platform::FileResult<platform::FileHandle> RetryingFiles::createNew(const std::string& name) {
+    return retried([&] { return host_.createNew(name); });
+}
+void RetryingFiles::removeStaleTemporaries(const std::string& beside) {
+    host_.removeStaleTemporaries(beside);  // a tidying that may fail without harm
+}
 platform::FileResult<platform::TemporaryFile> RetryingFiles::createTemporaryBeside(const std::string& beside) {
     return retried([&] { return host_.createTemporaryBeside(beside); });
 }
@@ -58,6 +64,10 @@ platform::FileResult<std::size_t> RetryingFiles::write(platform::FileHandle file
 platform::FileError RetryingFiles::setPermissions(platform::FileHandle file, const platform::FileInfo& like) {
     return retried([&] { return host_.setPermissions(file, like); });
 }
+platform::FileResult<platform::FileInfo> RetryingFiles::attributesOf(platform::FileHandle file) {
+    return retried([&] { return host_.attributesOf(file); });
+}
+std::uint32_t RetryingFiles::newFileMode() { return host_.newFileMode(); }
 platform::FileError RetryingFiles::flush(platform::FileHandle file) {
     return retried([&] { return host_.flush(file); });
 }
@@ -67,6 +77,12 @@ platform::FileError RetryingFiles::flushDirectoryOf(const std::string& name) {
 }
 platform::FileResult<platform::FileInfo> RetryingFiles::attributes(const std::string& name) {
     return retried([&] { return host_.attributes(name); });
+}
+platform::FileError RetryingFiles::mayWrite(const std::string& name) {
+    return retried([&] { return host_.mayWrite(name); });
+}
+platform::FileError RetryingFiles::link(const std::string& existing, const std::string& newName) {
+    return retried([&] { return host_.link(existing, newName); });
 }
 platform::FileError RetryingFiles::remove(const std::string& name) {
     return retried([&] { return host_.remove(name); });
@@ -85,6 +101,12 @@ platform::FileResult<std::string> RetryingFiles::resolveDirectory(const std::str
 }
 platform::FileResult<std::uint64_t> RetryingFiles::freeSpace(const std::string& name) {
     return retried([&] { return host_.freeSpace(name); });
+}
+platform::FileResult<std::string> RetryingFiles::keepingDirectory() {
+    return retried([&] { return host_.keepingDirectory(); });
+}
+platform::FileResult<std::string> RetryingFiles::homeDirectory() {
+    return retried([&] { return host_.homeDirectory(); });
 }
 std::size_t RetryingFiles::pathLimit() const { return host_.pathLimit(); }
 

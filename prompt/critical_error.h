@@ -23,20 +23,28 @@ public:
     platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint8_t* into,
                                            std::size_t count) override;
     platform::FileResult<platform::FileHandle> create(const std::string& name) override;
+    platform::FileResult<platform::FileHandle> createNew(const std::string& name) override;
     platform::FileResult<platform::TemporaryFile> createTemporaryBeside(const std::string& beside) override;
+    void removeStaleTemporaries(const std::string& beside) override;
     platform::FileResult<std::size_t> write(platform::FileHandle file, const std::uint8_t* from,
                                             std::size_t count) override;
     platform::FileError setPermissions(platform::FileHandle file, const platform::FileInfo& like) override;
+    platform::FileResult<platform::FileInfo> attributesOf(platform::FileHandle file) override;
+    std::uint32_t newFileMode() override;
     platform::FileError flush(platform::FileHandle file) override;
     void close(platform::FileHandle file) override;
     platform::FileError flushDirectoryOf(const std::string& name) override;
     platform::FileResult<platform::FileInfo> attributes(const std::string& name) override;
+    platform::FileError mayWrite(const std::string& name) override;
+    platform::FileError link(const std::string& existing, const std::string& newName) override;
     platform::FileError remove(const std::string& name) override;
     platform::FileError rename(const std::string& from, const std::string& to) override;
     platform::FileResult<std::string> resolveLinks(const std::string& name) override;
     platform::FileResult<std::string> currentDirectory() override;
     platform::FileResult<std::string> resolveDirectory(const std::string& directory) override;
     platform::FileResult<std::uint64_t> freeSpace(const std::string& name) override;
+    platform::FileResult<std::string> keepingDirectory() override;
+    platform::FileResult<std::string> homeDirectory() override;
     std::size_t pathLimit() const override;
 
 private:

@@ -1,34 +1,16 @@
 // Which interpreter Alt-F5 starts: COMSPEC when it names one, else SHELL, else /bin/sh.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "shell/command_interpreter.h"
+#include "tests/host/environment_variable.h"
 #include "tests/headless/headless.h"
 
 namespace {
 
-// Sets or unsets a variable for the test's life, then puts it back.
-class Variable {
-public:
-    Variable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~Variable() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    Variable(const Variable&) = delete;
-    Variable& operator=(const Variable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using Variable = hosttest::EnvironmentVariable;
 
 TEST(InterpreterName, ComspecBeforeShellBeforeTheSystemShell) {
     const struct {
