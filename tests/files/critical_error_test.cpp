@@ -1,0 +1,188 @@
+// A medium that fails (EIO) in the middle of a load, a save or a merge: the drive question
+// on the prompt line; Y tries the failed call again and the command completes; N or Ctrl-C
+// gives the command up, and the editor goes on with what the command had done: the old
+// file whole under its name and no temporary file left after a save given up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "core/editor_state.h"
+#include "tests/files/faulty_files.h"
+#include "tests/files/scratch_dir.h"
+#include "tests/headless/headless.h"
+
+namespace {
+
+using filetest::FaultyFiles;
+using filetest::readFile;
+using filetest::ScratchDir;
+using filetest::writeFile;
+using headless::Headless;
+using headless::padded;
+using Call = FaultyFiles::Call;
+
+const std::string DRIVE_QUESTION = "Drive not ready:  retry? (Y/N)";
+
+bool modified() { return core::slot().redrawFlags & core::redraw::MODIFIED; }
+
+std::set<std::string> namesIn(const std::string& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Three write chunks: the second is a middle one.
+const std::string LONG_TEXT = filetest::patterned(2 * 65520 + 10);
+
+// One command run with a device fault; `answers` are the keys for the question.
+struct Case {
+    const char* what;
+    FaultyFiles::DeviceFault fault;
+    std::string answers;
+};
+
+// The start-up load of the command line's file.
+void startUpLoad(const ScratchDir& dir, const Case& c, bool retried) {
+    writeFile(dir / "f.txt", LONG_TEXT);
+    FaultyFiles faulty;
+    faulty.deviceFault = c.fault;
+    Headless h(faulty);
+    h.then([&] {
+        EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what;
+        EXPECT_EQ(h.attribute(24, 0), 0x0C) << c.what;
+    });
+    h.keys(c.answers);
+    h.start(dir / "f.txt");
+    EXPECT_EQ(core::slot().fileName, dir / "f.txt") << c.what << ": the name of the file being read";
+    EXPECT_TRUE(h.text() == (retried ? LONG_TEXT : "")) << c.what;
+    EXPECT_FALSE(modified()) << c.what;
+}
+
+// F7 of an edited file that has a backup of its own.
+void save(const ScratchDir& dir, const Case& c, bool retried) {
+    writeFile(dir / "f.txt", LONG_TEXT);
+    writeFile(dir / "f.BAK", "old backup");
+    FaultyFiles faulty;
+    Headless h(faulty);
+    h.type("x").then([&] { faulty.deviceFault = c.fault; });
+    h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what; });
+    h.keys(c.answers);
+    h.start(dir / "f.txt");
+    EXPECT_EQ(core::slot().fileName, dir / "f.txt") << c.what;
+    if (retried) {
+        EXPECT_TRUE(readFile(dir / "f.txt") == "x" + LONG_TEXT) << c.what;
+        EXPECT_TRUE(readFile(dir / "f.BAK") == LONG_TEXT) << c.what;
+        EXPECT_FALSE(modified()) << c.what;
+    } else {
+        EXPECT_TRUE(readFile(dir / "f.txt") == LONG_TEXT) << c.what << ": the old version whole";
+        EXPECT_EQ(readFile(dir / "f.BAK"), "old backup") << c.what;
+        EXPECT_TRUE(modified()) << c.what;
+    }
+    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"f.txt", "f.BAK"}))
+        << c.what << ": no temporary file is left";
+}
+
+// Shift-F7 of a file into the text at the cursor.
+void merge(const ScratchDir& dir, const Case& c, bool retried) {
+    writeFile(dir / "m.txt", "merged ");
+    FaultyFiles faulty;
+    Headless h(faulty);
+    h.start();
+    h.setText("one |two");
+    const std::size_t held = h.blocks.bytesHeld();
+    h.then([&] { faulty.deviceFault = c.fault; });
+    h.keys("S-F7").type(dir / "m.txt").keys("Enter").then([&] {
+        EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what;
+    });
+    h.keys(c.answers);
+    h.run();
+    EXPECT_EQ(h.textWithCursor(), retried ? "one |merged two" : "one |two") << c.what;
+    EXPECT_EQ(modified(), retried) << c.what;
+    if (!retried) {
+        EXPECT_EQ(h.blocks.bytesHeld(), held) << c.what << ": the half-read block is given back";
+    }
+}
+
+TEST(CriticalError, YTriesTheFailedCallAgainAndTheCommandCompletes) {
+    const Case loads[] = {
+        {"the first read of the start-up load", {Call::Read, 1, 1}, "Y"},
+        {"the second read, failing twice", {Call::Read, 2, 2}, "y Y"},
+    };
+    for (const Case& c : loads) {
+        ScratchDir dir;
+        startUpLoad(dir, c, true);
+    }
+    const Case saves[] = {
+        {"the create of the new version", {Call::CreateTemporary, 1, 1}, "Y"},
+        {"a middle write", {Call::Write, 2, 1}, "Y"},
+        {"the flush", {Call::Flush, 1, 1}, "Y"},
+    };
+    for (const Case& c : saves) {
+        ScratchDir dir;
+        save(dir, c, true);
+    }
+    ScratchDir dir;
+    merge(dir, {"the first read of a merge", {Call::Read, 1, 1}, "Y"}, true);
+}
+
+TEST(CriticalError, NOrCtrlCGivesTheCommandUpWithWhatItHadDoneDone) {
+    const Case loads[] = {
+        {"the first read of the start-up load", {Call::Read, 1, 1}, "N"},
+        {"the second read, then Ctrl-C", {Call::Read, 2, 1}, "C-c"},
+        // Keys that are no answer are passed over.
+        {"the first read, Esc and Enter first", {Call::Read, 1, 1}, "Esc Enter n"},
+    };
+    for (const Case& c : loads) {
+        ScratchDir dir;
+        startUpLoad(dir, c, false);
+    }
+    const Case saves[] = {
+        {"the create of the new version", {Call::CreateTemporary, 1, 1}, "N"},
+        {"a middle write", {Call::Write, 2, 1}, "N"},
+        {"a middle write, then Ctrl-C", {Call::Write, 2, 1}, "C-c"},
+        {"the flush", {Call::Flush, 1, 1}, "N"},
+    };
+    for (const Case& c : saves) {
+        ScratchDir dir;
+        save(dir, c, false);
+    }
+    ScratchDir dir;
+    merge(dir, {"the first read of a merge", {Call::Read, 1, 1}, "N"}, false);
+}
+
+TEST(CriticalError, AFileWithTwoNamesRewrittenInPlaceGetsItsOldBytesBackWhenTheSaveIsGivenUp) {
+    ScratchDir dir;
+    writeFile(dir / "f.txt", LONG_TEXT);
+    std::filesystem::create_hard_link(dir / "f.txt", dir / "other-name");
+    FaultyFiles faulty;
+    Headless h(faulty);
+    // Two writes copy the old version to the backup; the fourth is the middle one of the
+    // file's own three.
+    h.type("x").then([&] { faulty.deviceFault = {Call::Write, 4, 1}; });
+    h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)); });
+    h.keys("N");
+    h.start(dir / "f.txt");
+    EXPECT_TRUE(readFile(dir / "f.txt") == LONG_TEXT);
+    EXPECT_TRUE(readFile(dir / "other-name") == LONG_TEXT) << "both names see the old bytes";
+    EXPECT_TRUE(readFile(dir / "f.BAK") == LONG_TEXT) << "the backup step stays done";
+    EXPECT_TRUE(modified());
+}
+
+TEST(CriticalError, TheEditorGoesOnAtTheTopOfTheMainLoopAfterACommandWasGivenUp) {
+    ScratchDir dir;
+    writeFile(dir / "m.txt", "merged ");
+    FaultyFiles faulty;
+    Headless h(faulty);
+    h.start();
+    h.setText("one |two");
+    h.then([&] { faulty.deviceFault = {Call::Read, 1, 1}; });
+    h.keys("S-F7").type(dir / "m.txt").keys("Enter N");
+    // The next keys are the editor's again, and the command works once the medium does.
+    h.type("x").keys("S-F7").type(dir / "m.txt").keys("Enter");
+    h.run();
+    EXPECT_EQ(h.textWithCursor(), "one x|merged two");
+}
+
+}  // namespace
