@@ -93,9 +93,12 @@ std::optional<std::string> findProgram(const std::string& name, const char* path
     std::size_t start = 0;
     for (;;) {
         const std::size_t colon = dirs.find(':', start);
-        std::string dir = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (dir.empty()) dir = ".";  // an empty entry is the current directory
-        const std::string candidate = dir + "/" + name;
+        std::string candidate = dirs.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        // An empty entry is the current directory. Built a character at a time: GCC 12 at
+        // -O3 takes a literal assigned or added to a string for an overlapping copy.
+        if (candidate.empty()) candidate.push_back('.');
+        candidate.push_back('/');
+        candidate += name;
         if (isExecutableFile(candidate)) return candidate;
         if (colon == std::string::npos) return std::nullopt;
         start = colon + 1;

@@ -82,7 +82,11 @@ std::string fileOf(const std::string& name) {
 // The start every temporary file made for `beside` has: a dot file named after it, cut
 // short so that the process id still fits in a name.
 std::string temporaryPrefix(const std::string& beside) {
-    return "." + fileOf(beside).substr(0, 200) + ".vek-";
+    // Appended piece by piece: GCC 12 at -O3 takes "." + a string for an overlapping copy.
+    std::string prefix = ".";
+    prefix += fileOf(beside).substr(0, 200);
+    prefix += ".vek-";
+    return prefix;
 }
 
 // Gone, as far as this process can tell: a process of another user that still runs

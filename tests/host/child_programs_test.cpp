@@ -100,6 +100,14 @@ TEST(ChildPrograms, AChildStartsWithDefaultSignalsInAGroupOfItsOwnAndIsWaitedFor
         << "the child shares the editor's process group";
 }
 
+TEST(ChildPrograms, AChildStoppedAsByCtrlZGoesOnAndIsWaitedForToItsEnd) {
+    filetest::ScratchDir dir;
+    makeExecutable(dir / "child.sh", "#!/bin/sh\nkill -TSTP $$\necho went on > " + (dir / "after") + "\n");
+    HostDosPrograms programs;
+    EXPECT_TRUE(programs.execute(dir / "child.sh", {}));
+    EXPECT_EQ(filetest::readFile(dir / "after"), "went on\n");
+}
+
 TEST(ChildPrograms, AProgramThatIsNotThereIsNotStarted) {
     HostDosPrograms programs;
     EXPECT_FALSE(programs.execute("/nonexistent/interpreter", {}));
