@@ -83,9 +83,7 @@ bool pass() {
     } else {
         typeChar(key.code);
     }
-#ifdef VEK_INVARIANTS
-    checkInvariants();
-#endif
+    if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;
 }
 

@@ -63,13 +63,13 @@ bool roomFor(const Target& target, TextRange range) {
         const auto old = host().attributes(target.file);
         const std::uint64_t freed = old.ok() && old.value.links == 1 ? old.value.size : 0;
         if (!old.ok() || free.value + freed < range.length) {
-            showError(NO_SPACE);
+            prompt::showError(NO_SPACE);
             return false;
         }
         if (prompt::askYesNo(NO_SPACE_QUESTION, core::ed().messageAttr) != 'Y') return false;
         // With the old version gone nothing remains to become the backup.
         if (host().remove(target.file) != platform::FileError::None) {
-            showError("can't delete file");
+            prompt::showError("can't delete file");
             return false;
         }
         screen::showWorking();
@@ -138,7 +138,7 @@ Outcome saveCommand() {
         }
         name = target->fullPath;
         if (!mayReplace(target->file)) {
-            showError(CANT_WRITE);
+            prompt::showError(CANT_WRITE);
             return core::Outcome::CarryOn;
         }
         if (!overwriteAgreed(*target) || !roomFor(*target, range)) continue;
@@ -146,7 +146,7 @@ Outcome saveCommand() {
         const bool ownFile = before.ok() && holdsFile(s, before.value);
         if (const SaveOutcome saved = saveRange(target->file, range); !saved) {
             // The text differs from the disk as much as before: it stays marked modified.
-            showError(saved.error);
+            prompt::showError(saved.error);
             return core::Outcome::CarryOn;
         }
         const auto written = host().attributes(target->file);
