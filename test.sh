@@ -8,6 +8,7 @@ cd "$(dirname "$0")"
 need cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
 want kitty xvfb xdotool
 want cups-daemon cups-bsd
+want lintian man-db dpkg-dev
 
 run() {  # build directory, then CMake options
     dir=$1
