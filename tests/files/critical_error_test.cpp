@@ -1,7 +1,8 @@
 // A medium that fails (EIO) in the middle of a load, a save or a merge: the drive question
 // on the prompt line; Y tries the failed call again and the command completes; N or Ctrl-C
 // gives the command up, and the editor goes on with what the command had done: the old
-// file whole under its name and no temporary file left after a save given up.
+// file whole under its name and no temporary file left after a save given up, a deletion
+// the user allowed still done, and no file left open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +28,13 @@ const std::string DRIVE_QUESTION = "Drive not ready:  retry? (Y/N)";
 
 bool modified() { return core::slot().redrawFlags & core::redraw::MODIFIED; }
 
+// The descriptors this process holds: a command given up gives back the files it had open.
+std::size_t openFiles() {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
 std::set<std::string> namesIn(const std::string& dir) {
     std::set<std::string> names;
     for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
@@ -49,6 +57,7 @@ void startUpLoad(const ScratchDir& dir, const Case& c, bool retried) {
     FaultyFiles faulty;
     faulty.deviceFault = c.fault;
     Headless h(faulty);
+    const std::size_t open = openFiles();
     h.then([&] {
         EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what;
         EXPECT_EQ(h.attribute(24, 0), 0x0C) << c.what;
@@ -58,6 +67,7 @@ void startUpLoad(const ScratchDir& dir, const Case& c, bool retried) {
     EXPECT_EQ(core::slot().fileName, dir / "f.txt") << c.what << ": the name of the file being read";
     EXPECT_TRUE(h.text() == (retried ? LONG_TEXT : "")) << c.what;
     EXPECT_FALSE(modified()) << c.what;
+    EXPECT_EQ(openFiles(), open) << c.what;
 }
 
 // F7 of an edited file that has a backup of its own.
@@ -66,11 +76,17 @@ void save(const ScratchDir& dir, const Case& c, bool retried) {
     writeFile(dir / "f.BAK", "old backup");
     FaultyFiles faulty;
     Headless h(faulty);
-    h.type("x").then([&] { faulty.deviceFault = c.fault; });
+    std::size_t open = 0;
+    h.type("x").then([&] {
+        open = openFiles();
+        faulty.calls.clear();  // counted from the save on
+        faulty.deviceFault = c.fault;
+    });
     h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what; });
     h.keys(c.answers);
     h.start(dir / "f.txt");
     EXPECT_EQ(core::slot().fileName, dir / "f.txt") << c.what;
+    EXPECT_EQ(openFiles(), open) << c.what;
     if (retried) {
         EXPECT_TRUE(readFile(dir / "f.txt") == "x" + LONG_TEXT) << c.what;
         EXPECT_TRUE(readFile(dir / "f.BAK") == LONG_TEXT) << c.what;
@@ -92,6 +108,7 @@ void merge(const ScratchDir& dir, const Case& c, bool retried) {
     h.start();
     h.setText("one |two");
     const std::size_t held = h.blocks.bytesHeld();
+    const std::size_t open = openFiles();
     h.then([&] { faulty.deviceFault = c.fault; });
     h.keys("S-F7").type(dir / "m.txt").keys("Enter").then([&] {
         EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what;
@@ -100,6 +117,7 @@ void merge(const ScratchDir& dir, const Case& c, bool retried) {
     h.run();
     EXPECT_EQ(h.textWithCursor(), retried ? "one |merged two" : "one |two") << c.what;
     EXPECT_EQ(modified(), retried) << c.what;
+    EXPECT_EQ(openFiles(), open) << c.what;
     if (!retried) {
         EXPECT_EQ(h.blocks.bytesHeld(), held) << c.what << ": the half-read block is given back";
     }
@@ -115,6 +133,7 @@ TEST(CriticalError, YTriesTheFailedCallAgainAndTheCommandCompletes) {
         startUpLoad(dir, c, true);
     }
     const Case saves[] = {
+        {"the look at the name", {Call::Attributes, 1, 1}, "Y"},
         {"the create of the new version", {Call::CreateTemporary, 1, 1}, "Y"},
         {"a middle write", {Call::Write, 2, 1}, "Y"},
         {"the flush", {Call::Flush, 1, 1}, "Y"},
@@ -139,6 +158,7 @@ TEST(CriticalError, NOrCtrlCGivesTheCommandUpWithWhatItHadDoneDone) {
         startUpLoad(dir, c, false);
     }
     const Case saves[] = {
+        {"the look at the name", {Call::Attributes, 1, 1}, "N"},
         {"the create of the new version", {Call::CreateTemporary, 1, 1}, "N"},
         {"a middle write", {Call::Write, 2, 1}, "N"},
         {"a middle write, then Ctrl-C", {Call::Write, 2, 1}, "C-c"},
@@ -150,6 +170,43 @@ TEST(CriticalError, NOrCtrlCGivesTheCommandUpWithWhatItHadDoneDone) {
     }
     ScratchDir dir;
     merge(dir, {"the first read of a merge", {Call::Read, 1, 1}, "N"}, false);
+}
+
+TEST(CriticalError, ADeletionAllowedForRoomStaysDoneWhenTheSaveIsThenGivenUp) {
+    ScratchDir dir;
+    writeFile(dir / "f.txt", LONG_TEXT);
+    FaultyFiles faulty;
+    Headless h(faulty);
+    h.type("x").then([&] {
+        faulty.freeBytes = 100;  // room only once the old version is gone
+        faulty.deviceFault = {Call::CreateTemporary, 1, 1};
+    });
+    h.keys("F7 Enter Y").then([&] { EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)); });
+    h.keys("N");
+    h.start(dir / "f.txt");
+    EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{}) << "deleted as allowed; nothing written";
+    EXPECT_TRUE(h.text() == "x" + LONG_TEXT);
+    EXPECT_TRUE(modified());
+}
+
+// The second file of the command line given up: the first stays the active text, the
+// second slot keeps what its load left (empty, under the name being read).
+TEST(CriticalError, TheSecondStartUpFileGivenUpLeavesTheFirstActive) {
+    ScratchDir dir;
+    writeFile(dir / "a.txt", "first");
+    writeFile(dir / "b.txt", "second");
+    FaultyFiles faulty;
+    faulty.deviceFault = {Call::Read, 2, 1};  // a.txt is read in one
+    Headless h(faulty);
+    h.then([&] { EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)); });
+    h.keys("N");
+    app::StartUpRequest request;
+    request.fileNames = {dir / "a.txt", dir / "b.txt"};
+    h.start(request);
+    EXPECT_EQ(core::slot().fileName, dir / "a.txt");
+    EXPECT_EQ(h.text(), "first");
+    EXPECT_EQ(core::ed().other.fileName, dir / "b.txt");
+    EXPECT_EQ(core::ed().other.textEnd, 0u);
 }
 
 TEST(CriticalError, AFileWithTwoNamesRewrittenInPlaceGetsItsOldBytesBackWhenTheSaveIsGivenUp) {
