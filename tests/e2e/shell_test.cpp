@@ -48,13 +48,21 @@ std::vector<std::string> rowsOf(const EditorRun& e, int rows) {
 TEST_F(ShellInTmux, AScriptAsShellGetsNoArgumentsTheEnvironmentAndTheDirectoryAndTheScreenComesBackWhole) {
     EditorRun e;
     filetest::writeFile(e.path("t.txt"), e2e::numberedLines(40, {}));
+    filetest::writeFile(e.path("u.txt"), e2e::numberedLines(40, {{1, "other 1"}}));
     const std::string script = e.path("recorder.sh");
     const std::string record = e.path("record");
     makeExecutable(script, recordingScript(record));
-    e.start("t.txt", 80, 25, "-u COMSPEC SHELL=" + script + " VEK_TEST_MARK=kept");
+    e.start("t.txt u.txt", 80, 25, "-u COMSPEC SHELL=" + script + " VEK_TEST_MARK=kept");
     ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
+    // Both files in view where WINDOW splits the screen: the whole picture is compared,
+    // both status lines with it.
+    e.keys("C-F6");
     e.text("x");
-    ASSERT_TRUE(e.shows(1, "xline 1"));
+    ASSERT_TRUE(terminal_test::eventually([&] {
+        for (int r = 1; r < 24; ++r)
+            if (e.row(r).rfind("x", 0) == 0) return true;
+        return false;
+    })) << e.picture();
     const std::vector<std::string> before = rowsOf(e, 25);
 
     e.keys("M-F5");
