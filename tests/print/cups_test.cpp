@@ -102,7 +102,15 @@ TEST(PrintThroughTheSpooler, TheTextAndAFormFeedArriveExactlyAndAMissingQueueIsN
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the print server suite runs in the plain build only";
 #endif
-    const auto began = std::chrono::steady_clock::now();
+    // Timed with the server's stop: the suite's time is its start, its jobs and its end.
+    struct Took {
+        std::chrono::steady_clock::time_point began;
+        ~Took() {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            std::printf("[ print server suite: %.2f s ]\n", seconds);
+        }
+    } took{std::chrono::steady_clock::now()};
     PrintServer server;
     if (const std::string why = server.start(); !why.empty()) GTEST_SKIP() << why;
     const EnvironmentVariable serverName("CUPS_SERVER", server.socket());
@@ -129,9 +137,6 @@ TEST(PrintThroughTheSpooler, TheTextAndAFormFeedArriveExactlyAndAMissingQueueIsN
         h.run();
         EXPECT_TRUE(core::slot().marking);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("[ print server suite: %.2f s ]\n", seconds);
 }
 
 }  // namespace
