@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/main_loop.h"
+#include "files/emergency_save.h"
 #include "platform/host/child_programs.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
@@ -47,17 +48,36 @@ int main(int argc, char** argv) {
     app::StartUpRequest request;
     request.fileNames = commandLine.options.files;
     if (commandLine.options.lf) request.newTexts = core::LineBreak::Lf;
+    bool endedFromOutside = false;
     try {
         app::startUp(machine, request);
     } catch (const platform::pc::PowerOff&) {
         // The terminal went away or was told to go: nothing more can be asked or shown.
+        endedFromOutside = true;
     }
     terminal.finish(pc);
     pc.attach(nullptr);
-    if (const int signo = terminal.endingSignal()) {
-        // Ended from outside: end as that signal says, as a program that did not catch it.
-        std::signal(signo, SIG_DFL);
-        std::raise(signo);
+    if (endedFromOutside) {
+        // The texts are kept here, not in a signal handler: the handler only wrote the
+        // signal's number to a pipe, the editor's next wait for a key read it and unwound
+        // whatever command was running to this point, where any call is safe. A second
+        // hang-up or SIGTERM (a closing terminal sends them in bursts) must not cut the
+        // writing short: they wait until the files are written and named.
+        sigset_t ending, old;
+        sigemptyset(&ending);
+        for (const int s : {SIGHUP, SIGTERM, SIGINT}) sigaddset(&ending, s);
+        sigprocmask(SIG_BLOCK, &ending, &old);
+        const auto report = files::writeEmergencyFiles();
+        // Below the editor's last picture, which the terminal keeps, not into its last row.
+        if (!report.empty()) std::fputs("\n", stderr);
+        for (const auto& line : report) std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+        if (const int signo = terminal.endingSignal()) {
+            // Ended by a signal: end as it says, as a program that did not catch it.
+            std::signal(signo, SIG_DFL);
+            std::raise(signo);
+        }
+        sigprocmask(SIG_SETMASK, &old, nullptr);
     }
     std::fputs(EXIT_BANNER, stdout);
     return 0;

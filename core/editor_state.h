@@ -53,8 +53,8 @@ enum class LineBreak : std::uint8_t { Cr, Lf };
 
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
-    std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
+    std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes
@@ -102,6 +102,10 @@ struct EditorState {
     ShownPosition shownPosition = POSITION_UNKNOWN;  // the numbers the status line shows
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
     LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
+    // The mouse driver, as the first pop-up list of the run found it.
+    bool mouseDecided = false;       // a list has looked at the mouse
+    bool mousePresent = false;       // a driver with at least one button answered
+    bool mouseWheel = false;         // and it reports the wheel
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order

@@ -33,7 +33,8 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     }
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
     const auto read = f.attributesOf(file.handle());
-    return FileBlock{block.keep(), offset, read.ok() ? read.value : platform::FileInfo{}, lineBreaks};
+    return FileBlock{block.keep(), offset, lineBreaks,
+                     read.ok() ? read.value : platform::FileInfo{}};
 }
 
 bool fileExists(const std::string& name) {

@@ -20,8 +20,8 @@ bool loadFile(const std::string& name) {
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
-    s.onDisk = loaded->file;
     s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
+    s.onDisk = loaded->file;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     s.redrawFlags |= core::redraw::FILE_NAME;

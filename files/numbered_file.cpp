@@ -8,7 +8,6 @@ std::optional<NumberedFile> createNumbered(const std::string& stem, std::string_
     platform::DosFiles& f = core::machine().files;
     for (int number = 0; number < 1000; ++number) {
         std::string name = stem;
-        // Appended piece by piece: GCC 12 at -O3 takes "." + a string for an overlapping copy.
         if (number > 0) {
             name += '.';
             name += std::to_string(number);

@@ -220,17 +220,28 @@ SaveOutcome rewriteAfterBackupCopy(const std::string& target, TextRange range) {
     return RewriteInPlace(target, *backupName(target), false).run(range);
 }
 
+// A new file the ordinary way: 0666 less the process's mask.
+void giveNewFileMode(FileHandle file) {
+    FileInfo fresh;
+    if (const auto own = host().attributesOf(file); own.ok()) fresh = own.value;
+    fresh.mode = host().newFileMode();
+    host().setPermissions(file, fresh);
+}
+
 // No old version to lose: the new file is made whole beside its name all the same, so
 // that the name never holds a part of it.
 SaveOutcome saveNewFile(const std::string& target, TextRange range) {
     clearBackupName(target, backupName(target));
     auto made = host().createTemporaryBeside(target);
     if (!made.ok()) {
-        const auto created = host().create(target);
+        // Made only where nothing stands: a link planted since the name was resolved
+        // redirects nothing.
+        const auto created = host().createNew(target);
         if (!created.ok()) return {std::string(CANT_WRITE)};
         bool written;
         {
             OpenFile file(host(), created.value);
+            giveNewFileMode(file.handle());
             written = writeAndFlush(file.handle(), range);
         }
         if (written) return {};
@@ -238,10 +249,7 @@ SaveOutcome saveNewFile(const std::string& target, TextRange range) {
         return {std::string(CANT_WRITE)};
     }
     Temporary file(made.value);
-    FileInfo fresh;
-    if (const auto own = host().attributesOf(file.handle()); own.ok()) fresh = own.value;
-    fresh.mode = host().newFileMode();
-    host().setPermissions(file.handle(), fresh);
+    giveNewFileMode(file.handle());
     if (!writeAndFlush(file.handle(), range) || !file.renameOnto(target))
         return {std::string(CANT_WRITE)};
     host().flushDirectoryOf(target);
@@ -259,7 +267,9 @@ SaveOutcome saveRange(const std::string& target, TextRange range) {
     const auto old = host().attributes(target);
     if (!old.ok()) return saveNewFile(target, range);
     if (!mayReplace(target)) return {std::string(CANT_WRITE)};
+    // Those of the backup's copy too: a save killed while it copied left that one.
     host().removeStaleTemporaries(target);
+    if (const auto backup = backupName(target)) host().removeStaleTemporaries(*backup);
     if (old.value.links > 1) return rewriteAfterBackupCopy(target, range);
     auto made = host().createTemporaryBeside(target);
     if (!made.ok()) return rewriteKeepingACopy(target, range);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -135,6 +136,17 @@ public:
     virtual FileResult<std::string> homeDirectory() = 0;
     // Most characters a full path may have.
     virtual std::size_t pathLimit() const = 0;
+
+    // --- directory search ------------------------------------------------------------
+    // The names in `directory` that `pattern` matches, in the directory's own order:
+    // the host's '*', '?' and '[...]'; a pattern ending in ".*" also matches the names
+    // that match it without that ending, so "*.*" matches every name as on DOS; a name
+    // beginning with '.' only when the pattern does, except "." and "..", which a
+    // subdirectory lists as DOS does ("*", "*.*", ".*") and the root does not.
+    // Directories are names like any other. PathNotFound when the directory cannot be
+    // searched.
+    virtual FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                           const std::string& pattern) = 0;
 };
 
 }  // namespace platform

@@ -35,12 +35,16 @@ public:
     virtual void out(std::uint16_t port, std::uint8_t value) = 0;
 };
 
-// The BIOS services the editor calls, each with a register block (int 10h, int 16h).
+// The BIOS services the editor calls, each with a register block (int 10h, int 16h), and
+// the mouse driver's (int 33h).
 class Bios {
 public:
     virtual ~Bios() = default;
     virtual void video(Registers& r) = 0;
     virtual void keyboard(Registers& r) = 0;
+    // No driver installed: the registers come back as they went in, and a reset (AX 0)
+    // answers 0, "not installed".
+    virtual void mouse(Registers&) {}
     // Interrupts off and on around a retrace-synchronised store; nothing else uses them.
     virtual void disableInterrupts() {}
     virtual void enableInterrupts() {}

@@ -16,18 +16,24 @@ platform::FileError errorOf(const platform::FileResult<T>& r) {
     return r.error;
 }
 
+bool nothingAsked = false;
+
 template <typename Call>
 auto retried(Call call) {
     for (;;) {
         auto result = call();
         // Asking now would throw out of a destructor that is cleaning up.
-        if (errorOf(result) != platform::FileError::Device || std::uncaught_exceptions() > 0)
+        if (errorOf(result) != platform::FileError::Device || std::uncaught_exceptions() > 0 ||
+            nothingAsked)
             return result;
         askRetryOrAbandon();
     }
 }
 
 }  // namespace
+
+NothingAsked::NothingAsked() : before_(nothingAsked) { nothingAsked = true; }
+NothingAsked::~NothingAsked() { nothingAsked = before_; }
 
 void askRetryOrAbandon() {
     core::EditorState& e = core::ed();
@@ -109,6 +115,10 @@ platform::FileResult<std::string> RetryingFiles::homeDirectory() {
     return retried([&] { return host_.homeDirectory(); });
 }
 std::size_t RetryingFiles::pathLimit() const { return host_.pathLimit(); }
+platform::FileResult<std::vector<std::string>> RetryingFiles::findNames(const std::string& directory,
+                                                                        const std::string& pattern) {
+    return retried([&] { return host_.findNames(directory, pattern); });
+}
 
 platform::FileError RetryingPrinter::print(const std::uint8_t* bytes, std::size_t count) {
     return retried([&] { return host_.print(bytes, count); });

@@ -11,6 +11,19 @@ namespace prompt {
 // command left it, and what it held is given back on the way out.
 void askRetryOrAbandon();
 
+// While one lives a failing device asks nothing: the call fails as any other failure does.
+// For work done when no one is left to answer (the texts kept after a hang-up).
+class NothingAsked {
+public:
+    NothingAsked();
+    ~NothingAsked();
+    NothingAsked(const NothingAsked&) = delete;
+    NothingAsked& operator=(const NothingAsked&) = delete;
+
+private:
+    bool before_;
+};
+
 // The machine's file services with the question asked whenever a call fails at the
 // device, and the call repeated after Y. While a command is being abandoned, its clean-up
 // calls are not asked about again: they fail quietly.
@@ -46,6 +59,8 @@ public:
     platform::FileResult<std::string> keepingDirectory() override;
     platform::FileResult<std::string> homeDirectory() override;
     std::size_t pathLimit() const override;
+    platform::FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                             const std::string& pattern) override;
 
 private:
     platform::DosFiles& host_;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -82,8 +83,7 @@ std::string fileOf(const std::string& name) {
 // The start every temporary file made for `beside` has: a dot file named after it, cut
 // short so that the process id still fits in a name.
 std::string temporaryPrefix(const std::string& beside) {
-    // Appended piece by piece: GCC 12 at -O3 takes "." + a string for an overlapping copy.
-    std::string prefix = ".";
+    std::string prefix(1, '.');
     prefix += fileOf(beside).substr(0, 200);
     prefix += ".vek-";
     return prefix;
@@ -411,5 +411,47 @@ FileResult<std::string> HostDosFiles::keepingDirectory() {
 }
 
 std::size_t HostDosFiles::pathLimit() const { return PATH_MAX - 1; }
+
+}  // namespace platform::host
+
+namespace platform::host {
+
+bool nameMatches(const std::string& pattern, const std::string& name, bool inRoot) {
+    const bool dotEntry = name == "." || name == "..";
+    if (dotEntry && inRoot) return false;  // DOS's root has neither
+    // "." and ".." as DOS finds them: by "*", "*.*" and the patterns that begin with a dot.
+    const int flags = dotEntry ? 0 : FNM_PERIOD;
+    if (::fnmatch(pattern.c_str(), name.c_str(), flags) == 0) return true;
+    // DOS's ".*" is "any extension or none": "*.*" is every name, "a*.*" also "abc".
+    constexpr std::string_view ANY_EXTENSION = ".*";
+    if (pattern.size() > ANY_EXTENSION.size() && pattern.ends_with(ANY_EXTENSION)) {
+        const std::string stem = pattern.substr(0, pattern.size() - ANY_EXTENSION.size());
+        return ::fnmatch(stem.c_str(), name.c_str(), flags) == 0;
+    }
+    return false;
+}
+
+FileResult<std::vector<std::string>> HostDosFiles::findNames(const std::string& directory,
+                                                             const std::string& pattern) {
+    if (holdsNul(directory) || holdsNul(pattern))
+        return failed<std::vector<std::string>>(FileError::PathNotFound);
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) {
+        const FileError e = errorOf(errno);
+        return failed<std::vector<std::string>>(e == FileError::FileNotFound ? FileError::PathNotFound : e);
+    }
+    const bool inRoot = directory == "/";
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (nameMatches(pattern, name, inRoot)) names.push_back(name);
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) return failed<std::vector<std::string>>(errorOf(readError));
+    return {std::move(names), FileError::None};
+}
 
 }  // namespace platform::host

@@ -4,6 +4,7 @@
 // byte moves. A name holding a NUL byte is refused too, since the host would cut it short
 // and act on a different name.
 #include <string>
+#include <vector>
 
 #include "platform/concrete_only.h"
 #include "platform/dos_files.h"
@@ -49,11 +50,17 @@ public:
     FileResult<std::string> homeDirectory() override;
     std::size_t pathLimit() const override;
 
+    FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                   const std::string& pattern) override;
+
 private:
     // VEK_TEST_WRITE_DELAY_US: each write waits this long first, so that a test can stop
     // the editor in the middle of a save. Never set outside tests.
     long writeDelayMicroseconds_ = 0;
 };
+
+// Whether a name in a directory matches a search pattern, as findNames decides it.
+bool nameMatches(const std::string& pattern, const std::string& name, bool inRoot);
 
 // The directory part of a name as the host reads it: "." for a bare name, "/" for a name
 // in the root.

@@ -279,7 +279,16 @@ void Pc::presentIfChanged() {
     frontend_->present(*this);
 }
 
+void Pc::tellMouseWanted() {
+    const bool wanted = mouse_.readSincePoll;
+    mouse_.readSincePoll = false;
+    if (wanted == mouse_.wanted || !frontend_) return;
+    mouse_.wanted = wanted;
+    frontend_->wantMouse(wanted);
+}
+
 void Pc::waitForKey() {
+    if (keys_.empty()) tellMouseWanted();
     while (keys_.empty()) {
         presentIfChanged();
         if (!frontend_ || !frontend_->waitForInput(*this)) throw PowerOff{};
@@ -313,10 +322,16 @@ void Pc::keyboard(Registers& r) {
         if (keys_.empty()) {
             takeLiveShiftKeys();
             if (changed_ && frontend_) {
+                mouse_.readSincePoll = false;
                 presentIfChanged();
-            } else if (!frontend_ || !frontend_->waitForInput(*this)) {
-                throw PowerOff{};
+            } else {
+                // A poll that read the mouse since the last one is a pop-up list's: the
+                // frontend reports the mouse while it waits.
+                tellMouseWanted();
+                if (!frontend_ || !frontend_->waitForInput(*this)) throw PowerOff{};
             }
+        } else {
+            mouse_.readSincePoll = false;
         }
         r.zeroFlag = keys_.empty();
         if (!keys_.empty()) r.ax = keys_.front().word;
@@ -331,6 +346,78 @@ void Pc::keyboard(Registers& r) {
         r.setAl(0);
         break;
     default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse driver (int 33h)
+
+void Pc::clampMouse() {
+    mouse_.x = std::clamp(mouse_.x, 0, std::max(0, columns() * 8 - 1));
+    mouse_.y = std::clamp(mouse_.y, 0, std::max(0, rows() * 8 - 1));
+}
+
+void Pc::moveMouse(int dx, int dy) {
+    mouse_.x += dx;
+    mouse_.y += dy;
+    clampMouse();
+    mouse_.changed = true;
+}
+
+void Pc::setMouseButtons(std::uint8_t mask) {
+    mask &= 0x07;
+    if (mask != mouse_.buttons) mouse_.changed = true;
+    mouse_.unseen |= static_cast<std::uint8_t>(mask & ~mouse_.buttons);
+    mouse_.buttons = mask;
+}
+
+void Pc::turnWheel(int notches) {
+    mouse_.wheel += notches;
+    mouse_.changed = true;
+}
+
+void Pc::mouse(Registers& r) {
+    if (!mouse_.installed) return;
+    switch (r.ax) {
+    case 0x0000:  // reset: installed, three buttons, the pointer hidden in the middle
+        r.ax = 0xFFFF;
+        r.bx = 3;
+        mouse_.x = columns() * 8 / 2;
+        mouse_.y = rows() * 8 / 2;
+        clampMouse();
+        mouse_.wheel = 0;
+        break;
+    case 0x0003: {  // position and buttons; BH: wheel notches since the last read
+        if (mouse_.buttons && !mouse_.changed) {
+            // A button held and nothing new: whoever reads is waiting for its release,
+            // so wait for the frontend instead of answering the same again at once.
+            presentIfChanged();
+            if (!frontend_ || !frontend_->waitForInput(*this)) throw PowerOff{};
+        }
+        const int wheel = std::clamp(mouse_.wheel, -128, 127);
+        mouse_.wheel -= wheel;
+        // A click that came and went between two reads (a frontend hands over what the
+        // terminal sent in one go) is still seen once, as a button down.
+        const std::uint8_t buttons = mouse_.buttons | mouse_.unseen;
+        mouse_.unseen = 0;
+        r.bx = static_cast<std::uint16_t>(buttons | (static_cast<std::uint8_t>(wheel) << 8));
+        r.cx = static_cast<std::uint16_t>(mouse_.x);
+        r.dx = static_cast<std::uint16_t>(mouse_.y);
+        mouse_.changed = false;
+        mouse_.readSincePoll = true;
+        break;
+    }
+    case 0x0004:  // set the position
+        mouse_.x = static_cast<std::int16_t>(r.cx);
+        mouse_.y = static_cast<std::int16_t>(r.dx);
+        clampMouse();
+        break;
+    case 0x0011:  // the wheel extension: present, one wheel
+        r.ax = 0x574D;
+        r.cx = 0x0001;
+        break;
+    default:  // show and hide the pointer (never drawn here), and the rest: nothing
         break;
     }
 }

@@ -53,6 +53,16 @@ public:
     // meanwhile. Once the queue runs dry the byte follows setShiftKeys again.
     void pushKey(std::uint16_t keystroke, std::uint8_t heldFlags);
     std::size_t keysWaiting() const { return keys_.size(); }
+    // The mouse: a motion in the driver's units (8 per character cell in text modes),
+    // the buttons now down (bit 0 left, 1 right, 2 middle), wheel notches (down positive).
+    void moveMouse(int dx, int dy);
+    void setMouseButtons(std::uint8_t mask);
+    void turnWheel(int notches);
+    // A PC built without a mouse: its driver answers the reset with "not installed".
+    void removeMouse() { mouse_.installed = false; }
+    // The mouse driver's pointer as the editor last left or the frontend last moved it.
+    int mouseX() const { return mouse_.x; }
+    int mouseY() const { return mouse_.y; }
     // The frontend's view of the shift keys: Shift, Ctrl, Alt and the lock bits it knows.
     // The Insert toggle stays the BIOS's own.
     void setShiftKeys(std::uint8_t flags, std::uint8_t mask);
@@ -77,6 +87,7 @@ public:
     // --- Bios ----------------------------------------------------------------------------
     void video(Registers& r) override;
     void keyboard(Registers& r) override;
+    void mouse(Registers& r) override;
     void disableInterrupts() override { interruptsOff_ = true; }
     void enableInterrupts() override { interruptsOff_ = false; }
 
@@ -110,6 +121,21 @@ private:
         std::uint8_t heldFlags;
     };
     void takeLiveShiftKeys();
+    // Before a wait for input: the frontend learns whether the mouse is being read.
+    void tellMouseWanted();
+    void clampMouse();
+
+    struct Mouse {
+        bool installed = true;
+        int x = 0, y = 0;           // driver units
+        std::uint8_t buttons = 0;   // down now
+        std::uint8_t unseen = 0;    // pressed since the last read, perhaps released since
+        int wheel = 0;              // notches since the last read, down positive
+        bool changed = false;       // moved or buttons changed since the last read
+        bool readSincePoll = false; // the editor read it since its last keyboard poll
+        bool wanted = false;        // as last told to the frontend
+    };
+    Mouse mouse_;
 
     std::deque<Queued> keys_;
     std::uint8_t liveShift_ = 0;  // Shift, Ctrl and Alt as the frontend last set them

@@ -352,6 +352,24 @@ void KeyDecoder::kittyKey(const Params& p, std::vector<Input>& out, bool alt) {
     character(c, mods, out);
 }
 
+void KeyDecoder::mouseReport(const Params& p, bool release, std::vector<Input>& out) {
+    const int code = p.get(0, 0, 0);
+    const int column = std::max(0, p.get(1, 0, 1) - 1);
+    const int row = std::max(0, p.get(2, 0, 1) - 1);
+    const int button = code & 3;
+    if (code & 64) {
+        // 64 up, 65 down; 66 and 67 are a sideways wheel, nothing to a list.
+        if (button < 2) out.push_back(MouseInput{MouseInput::Wheel, button ? 1 : -1, column, row});
+        return;
+    }
+    if (code & 32) {
+        out.push_back(MouseInput{MouseInput::Motion, button, column, row});
+        return;
+    }
+    if (button == 3) return;  // a release in the old form, without its button: not SGR's
+    out.push_back(MouseInput{release ? MouseInput::Release : MouseInput::Press, button, column, row});
+}
+
 void KeyDecoder::dispatchCsi(const Params& p, char final, std::vector<Input>& out, bool alt) {
     if (p.prefix == '?') {
         if (final == 'u') out.push_back(Reply{Reply::KittyFlags, 0, p.get(0, 0, 0)});
@@ -360,7 +378,11 @@ void KeyDecoder::dispatchCsi(const Params& p, char final, std::vector<Input>& ou
             out.push_back(Reply{Reply::Mode, p.get(0, 0, 0), p.get(1, 0, 0)});
         return;
     }
-    if (p.prefix != 0) return;  // mouse reports and other answers: not keys
+    if (p.prefix == '<' && (final == 'M' || final == 'm')) {
+        mouseReport(p, final == 'm', out);
+        return;
+    }
+    if (p.prefix != 0) return;  // other answers: not keys
     const int bits = std::max(0, p.get(1, 0, 1) - 1);
     const bool release = p.get(1, 1, 1) == kitty::EVENT_RELEASE;
     Modifiers mods = modsOf(bits);

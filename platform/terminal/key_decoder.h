@@ -28,6 +28,14 @@ struct ShiftInput {
     bool operator==(const ShiftInput&) const = default;
 };
 
+// A mouse report (SGR form), asked for while the editor reads the mouse.
+struct MouseInput {
+    enum Kind { Press, Release, Motion, Wheel } kind;
+    int button;       // Press, Release: 0 left, 1 middle, 2 right; Wheel: 1 down, -1 up
+    int column, row;  // the cell, from 0
+    bool operator==(const MouseInput&) const = default;
+};
+
 enum class Notice { PasteStart, PasteEnd, FocusIn, FocusOut };
 
 // The terminal's answers to what it was asked at start-up.
@@ -38,7 +46,7 @@ struct Reply {
     bool operator==(const Reply&) const = default;
 };
 
-using Input = std::variant<KeyInput, ShiftInput, Notice, Reply>;
+using Input = std::variant<KeyInput, ShiftInput, Notice, Reply, MouseInput>;
 
 class KeyDecoder {
 public:
@@ -75,6 +83,7 @@ private:
     std::size_t decodePaste(std::string_view s, bool final, std::vector<Input>& out);
     void dispatchCsi(const Params& p, char final, std::vector<Input>& out, bool alt);
     void kittyKey(const Params& p, std::vector<Input>& out, bool alt);
+    void mouseReport(const Params& p, bool release, std::vector<Input>& out);
 
     void key(pc::Key k, pc::Modifiers mods, bool grey, std::vector<Input>& out);
     void character(char32_t c, pc::Modifiers mods, std::vector<Input>& out);

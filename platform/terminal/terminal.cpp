@@ -35,6 +35,11 @@ constexpr auto PASTE_STALL = 1000ms;
 // remote one: a software-rendered terminal on a loaded machine took over a second.
 constexpr auto PROBE_WAIT = 3000ms;
 
+// Every motion and button in the SGR form; only while the editor reads the mouse, so
+// that the terminal's own selection and scrolling work at all other times.
+constexpr std::string_view MOUSE_ON = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1003l\x1b[?1006l";
+
 constexpr std::uint8_t HELD = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
 constexpr std::uint8_t LOCKS = shift::CAPS_LOCK | shift::NUM_LOCK | shift::SCROLL_LOCK;
 
@@ -90,6 +95,7 @@ std::string Terminal::enterSequence() const {
     if (!probed_) return s;  // the keyboard's protocol once the terminal has said which
     if (kitty_) s += "\x1b[>27u\x1b[?1004h";  // every key and modifier, press and release
     else if (!console_) s += "\x1b[>4;2m";    // modifyOtherKeys: Shift-Enter is not Enter
+    if (mouseOn_) s += MOUSE_ON;
     return s;
 }
 
@@ -99,6 +105,7 @@ std::string Terminal::leaveSequence() const {
     } else if (kitty_) s += "\x1b[<u\x1b[?1004l";
     else if (!console_) s += "\x1b[>4m";
     s += "\x1b[?2004l\x1b[?7h";
+    if (mouseOn_) s += MOUSE_OFF;
     s += renderer_.restoreSequence();
     return s;
 }
@@ -213,6 +220,8 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
             pc.setShiftKeys(s->flags, s->mask);
             fed = true;
+        } else if (const auto* m = std::get_if<MouseInput>(&in)) {
+            fed |= applyMouse(pc, *m);
         } else if (const auto* n = std::get_if<Notice>(&in)) {
             if (*n == Notice::PasteStart) pasting_ = true;
             if (*n == Notice::PasteEnd) pasting_ = false;
@@ -224,6 +233,40 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         }
     }
     return fed;
+}
+
+bool Terminal::applyMouse(pc::Pc& pc, const MouseInput& m) {
+    if (!mouseOn_) return false;  // a report still under way when it was switched off
+    // Terminals report cells; the driver counts 8 units per cell and is told the motion.
+    if (mouseCell_)
+        pc.moveMouse((m.column - mouseCell_->first) * 8, (m.row - mouseCell_->second) * 8);
+    mouseCell_ = std::pair{m.column, m.row};
+    // SGR's buttons are left, middle, right; the driver's bits left, right, middle.
+    static constexpr std::uint8_t BIT[3] = {0x01, 0x04, 0x02};
+    switch (m.kind) {
+    case MouseInput::Press:
+        mouseButtons_ |= BIT[m.button];
+        break;
+    case MouseInput::Release:
+        mouseButtons_ &= static_cast<std::uint8_t>(~BIT[m.button]);
+        break;
+    case MouseInput::Wheel:
+        pc.turnWheel(m.button);
+        break;
+    case MouseInput::Motion:
+        break;
+    }
+    pc.setMouseButtons(mouseButtons_);
+    return true;
+}
+
+void Terminal::wantMouse(bool on) {
+    if (on == mouseOn_ || !started_) return;
+    mouseOn_ = on;
+    mouseCell_.reset();
+    mouseButtons_ = 0;
+    write(on ? MOUSE_ON : MOUSE_OFF);
+    tty_.setSequences(enterSequence(), leaveSequence());
 }
 
 void Terminal::present(const pc::Pc& pc) { write(renderer_.frame(pc)); }

@@ -43,6 +43,7 @@ public:
 
     void present(const pc::Pc& pc) override;
     bool waitForInput(pc::Pc& pc) override;
+    void wantMouse(bool on) override;
 
     // Around a child program: the editor's picture as it stands shown first, then the
     // terminal given back; afterwards taken again at its new size and drawn whole.
@@ -59,6 +60,7 @@ private:
     // True when it gave the PC something.
     bool apply(pc::Pc& pc, const std::vector<Input>& inputs);
     bool pollConsoleShift(pc::Pc& pc);
+    bool applyMouse(pc::Pc& pc, const MouseInput& m);
     bool write(std::string_view bytes);
 
     Tty tty_;
@@ -80,6 +82,9 @@ private:
     Clock::time_point escapeDeadline_{};
     std::optional<Clock::time_point> heldUntil_;  // modifiers of the last key, shown till then
     std::vector<Input> replies_;
+    bool mouseOn_ = false;          // the terminal reports the mouse
+    std::optional<std::pair<int, int>> mouseCell_;  // the pointer's cell at the last report
+    std::uint8_t mouseButtons_ = 0;  // down, as the PC's driver counts them
 };
 
 }  // namespace platform::terminal

@@ -54,15 +54,18 @@ TEST_F(ShellInTmux, AScriptAsShellGetsNoArgumentsTheEnvironmentAndTheDirectoryAn
     makeExecutable(script, recordingScript(record));
     e.start("t.txt u.txt", 80, 25, "-u COMSPEC SHELL=" + script + " VEK_TEST_MARK=kept");
     ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
-    // Both files in view where WINDOW splits the screen: the whole picture is compared,
-    // both status lines with it.
+    // Both files in view, the lower one edited: the whole picture is compared, both
+    // status lines with it.
     e.keys("C-F6");
+    ASSERT_TRUE(terminal_test::eventually([&] { return e.row(11).find("Split screen") != std::string::npos; }))
+        << e.picture();
+    e.keys("Down Enter");
+    ASSERT_TRUE(e.shows(12, "line 1"));
+    e.keys("C-F7");  // u.txt below, t.txt above
     e.text("x");
-    ASSERT_TRUE(terminal_test::eventually([&] {
-        for (int r = 1; r < 24; ++r)
-            if (e.row(r).rfind("x", 0) == 0) return true;
-        return false;
-    })) << e.picture();
+    ASSERT_TRUE(e.shows(12, "xother 1"));
+    ASSERT_EQ(e.row(0).rfind(" " + e.path("t.txt") + " ", 0), 0u) << e.picture();
+    ASSERT_EQ(e.row(11).rfind(" " + e.path("u.txt") + " ", 0), 0u) << e.picture();
     const std::vector<std::string> before = rowsOf(e, 25);
 
     e.keys("M-F5");

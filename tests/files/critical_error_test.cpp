@@ -123,6 +123,58 @@ void merge(const ScratchDir& dir, const Case& c, bool retried) {
     }
 }
 
+// Alt-F7 of another file over an edited one, by its name or from the list of a pattern.
+struct LoadCase {
+    const char* what;
+    FaultyFiles::DeviceFault fault;
+    const char* typed;
+    std::string answers;  // and the keys after them
+    enum { Loaded, AsBefore, Emptied } after;
+};
+
+void load(const ScratchDir& dir, const LoadCase& c) {
+    writeFile(dir / "f.txt", "first");
+    writeFile(dir / "g.txt", LONG_TEXT);
+    FaultyFiles faulty;
+    Headless h(faulty);
+    std::size_t open = 0;
+    h.type("x").then([&] {
+        open = openFiles();
+        faulty.calls.clear();
+        faulty.deviceFault = c.fault;
+    });
+    h.keys("A-F7 Y C-End").type(dir / c.typed).keys("Enter").then([&] {
+        EXPECT_EQ(h.row(24), padded(DRIVE_QUESTION)) << c.what;
+    });
+    h.keys(c.answers);
+    h.start(dir / "f.txt");
+    const struct {
+        std::string text, name;
+        bool modified;
+    } expected[] = {{LONG_TEXT, dir / "g.txt", false}, {"xfirst", dir / "f.txt", true},
+                    {"", dir / "f.txt", false}};
+    EXPECT_TRUE(h.text() == expected[c.after].text) << c.what;
+    EXPECT_EQ(core::slot().fileName, expected[c.after].name) << c.what;
+    EXPECT_EQ(modified(), expected[c.after].modified) << c.what;
+    EXPECT_EQ(openFiles(), open) << c.what;
+}
+
+TEST(CriticalError, LoadGivenUpLeavesTheTextAsBeforeOrEmptiedUnderItsOldName) {
+    const LoadCase cases[] = {
+        {"resolving the name, Y", {Call::ResolveDirectory, 1, 1}, "g.txt", "Y", LoadCase::Loaded},
+        {"resolving the name, N", {Call::ResolveDirectory, 1, 1}, "g.txt", "N", LoadCase::AsBefore},
+        {"searching for the pattern, Y", {Call::FindNames, 1, 1}, "g*", "Y Enter", LoadCase::Loaded},
+        {"searching for the pattern, N", {Call::FindNames, 1, 1}, "g*", "N", LoadCase::AsBefore},
+        {"the first read, Y", {Call::Read, 1, 1}, "g.txt", "Y", LoadCase::Loaded},
+        {"the first read, N", {Call::Read, 1, 1}, "g.txt", "N", LoadCase::Emptied},
+        {"a later read, Ctrl-C", {Call::Read, 2, 1}, "g.txt", "C-c", LoadCase::Emptied},
+    };
+    for (const LoadCase& c : cases) {
+        ScratchDir dir;
+        load(dir, c);
+    }
+}
+
 TEST(CriticalError, YTriesTheFailedCallAgainAndTheCommandCompletes) {
     const Case loads[] = {
         {"the first read of the start-up load", {Call::Read, 1, 1}, "Y"},

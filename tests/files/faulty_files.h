@@ -34,7 +34,7 @@ public:
     bool flushFails = false;
     // A medium that fails (EIO) at the at-th call of one kind (counted from 1) and at the
     // times − 1 calls of that kind after it, tries again included; then it works again.
-    enum class Call { Read, Create, CreateTemporary, Write, Flush, Attributes, Remove };
+    enum class Call { Read, Create, CreateTemporary, Write, Flush, Attributes, Remove, ResolveDirectory, FindNames };
     struct DeviceFault {
         Call call;
         int at = 1;
@@ -121,6 +121,15 @@ public:
     platform::FileError rename(const std::string& from, const std::string& to) override {
         renames.push_back(from + " -> " + to);
         return HostDosFiles::rename(from, to);
+    }
+    platform::FileResult<std::string> resolveDirectory(const std::string& directory) override {
+        if (failsAtDevice(Call::ResolveDirectory)) return {{}, platform::FileError::Device};
+        return HostDosFiles::resolveDirectory(directory);
+    }
+    platform::FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                             const std::string& pattern) override {
+        if (failsAtDevice(Call::FindNames)) return {{}, platform::FileError::Device};
+        return HostDosFiles::findNames(directory, pattern);
     }
     platform::FileResult<std::uint64_t> freeSpace(const std::string& name) override {
         if (freeBytes) return {*freeBytes, platform::FileError::None};

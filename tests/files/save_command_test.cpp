@@ -326,6 +326,20 @@ TEST(SpaceCheckOnARealDisk, AFullFileSystemAsksAndYMakesRoom) {
     EXPECT_EQ(readFile(small / "f"), std::string(200 * 1024, 'n'));
 }
 
+// A 64 KB file system: deleting the old 10 KB cannot make room for 100 KB, so it is kept.
+TEST(SpaceCheckOnARealDisk, WhereDeletingCannotMakeRoomTheOldFileStays) {
+    ScratchDir small;
+    if (!small.mountSmallFileSystem(64 * 1024))
+        GTEST_SKIP() << "no right to mount a small file system; the injected free space covers it";
+    writeFile(small / "f.txt", std::string(10 * 1024, 'o'));
+    Headless h;
+    h.then([&] { h.setText(std::string(100 * 1024, 'n')); });
+    h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: Not enough disk space")); });
+    h.keys("Esc Esc");
+    h.start(small / "f.txt");
+    EXPECT_EQ(readFile(small / "f.txt"), std::string(10 * 1024, 'o'));
+}
+
 // --- failures of the write ----------------------------------------------------------
 
 TEST_F(SpaceCheck, AWriteFailingHalfwaySaysSoAndTheTextStaysModified) {

@@ -123,9 +123,11 @@ TEST_F(SaveFlow, TemporaryFilesOfEndedProcessesGoWithTheNextSaveOthersStay) {
     const std::string ours = temporaryName(dir.path(), "f.txt", ::getpid(), 7);
     const std::string otherFile = temporaryName(dir.path(), "g.txt", endedProcess(), 0);
     const std::string notOurs = dir / ".f.txt.vek-notes";
-    for (const auto& name : {dead, running, ours, otherFile, notOurs}) writeFile(name, "partial");
+    const std::string backupCopy = temporaryName(dir.path(), "f.BAK", endedProcess(), 0);
+    for (const auto& name : {dead, running, ours, otherFile, notOurs, backupCopy}) writeFile(name, "partial");
     ASSERT_TRUE(files::saveRange(dir / "f.txt", wholeText()));
     EXPECT_FALSE(filetest::exists(dead));
+    EXPECT_FALSE(filetest::exists(backupCopy)) << "a copy that was to become the backup";
     EXPECT_TRUE(filetest::exists(running)) << "another running editor's";
     EXPECT_TRUE(filetest::exists(ours)) << "this editor's own, perhaps a save under way";
     EXPECT_TRUE(filetest::exists(otherFile)) << "another file's: its own next save removes it";
@@ -204,6 +206,19 @@ TEST_F(SaveFlow, AFileWithoutAWriteBitIsNotReplacedEvenBySomeoneWhoCould) {
         EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"ro.txt"}) << std::oct << mode;
         std::filesystem::remove(dir / "ro.txt");
     }
+}
+
+TEST_F(SaveFlow, ANewFileGetsTheModeEveryNewFileGets) {
+    edit("new");
+    const mode_t saved = ::umask(027);
+    for (const bool temporaries : {true, false}) {
+        faulty.noTemporaryFiles = !temporaries;
+        const std::string name = dir / (temporaries ? "a.txt" : "b.txt");
+        ASSERT_TRUE(files::saveRange(name, wholeText()));
+        EXPECT_EQ(statOf(name).st_mode & 07777, 0640u) << name;
+        EXPECT_EQ(readFile(name), "new");
+    }
+    ::umask(saved);
 }
 
 // --- where no second file can stand beside the target ------------------------------

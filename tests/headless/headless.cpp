@@ -145,6 +145,26 @@ Headless& Headless::toggleCapsLock() {
     return *this;
 }
 
+Headless& Headless::moveMouse(int dx, int dy) {
+    script_.push_back(MouseEvent{dx, dy, -1, 0});
+    return *this;
+}
+
+Headless& Headless::mouseButtons(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0});
+    return *this;
+}
+
+Headless& Headless::mouseClick(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0, true});
+    return *this;
+}
+
+Headless& Headless::wheel(int notches) {
+    script_.push_back(MouseEvent{0, 0, -1, notches});
+    return *this;
+}
+
 Headless& Headless::then(std::function<void()> check) {
     script_.push_back(std::move(check));
     return *this;
@@ -171,6 +191,11 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         } else {
             p.setShiftKeys(s->flags, s->mask);
         }
+    } else if (auto* m = std::get_if<MouseEvent>(&e)) {
+        if (m->dx || m->dy) p.moveMouse(m->dx, m->dy);
+        if (m->buttons >= 0) p.setMouseButtons(static_cast<std::uint8_t>(m->buttons));
+        if (m->wheel) p.turnWheel(m->wheel);
+        if (m->release) p.setMouseButtons(0);
     } else {
         std::get<std::function<void()>>(e)();
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "platform/concrete_only.h"
@@ -43,6 +44,13 @@ public:
     Headless& press(std::string_view modifier);
     Headless& release(std::string_view modifier);
     Headless& toggleCapsLock();
+    // The mouse: a motion in driver units (8 per cell), the buttons now down (bit 0
+    // left), wheel notches (down positive). Each is one event of the script.
+    Headless& moveMouse(int dx, int dy);
+    Headless& mouseButtons(std::uint8_t mask);
+    // Pressed and released again before the editor looks, as one event.
+    Headless& mouseClick(std::uint8_t mask);
+    Headless& wheel(int notches);
     // Runs when the editor next waits, with the screen as it was shown.
     Headless& then(std::function<void()> check);
 
@@ -70,6 +78,10 @@ public:
     std::uint8_t attribute(int r, int c) const { return pc.cell(r, c).attribute; }
     platform::pc::CursorView cursor() const { return pc.cursor(); }
     std::uint64_t frames() const { return pc.framesPresented(); }
+    // Whether the PC has the mouse reported, as it last told its frontend.
+    bool mouseReported() const { return mouseReported_; }
+    // Every change of that, in order.
+    std::vector<bool> mouseReportChanges;
 
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
@@ -91,10 +103,21 @@ private:
         std::uint8_t flags, mask;
         bool toggle;
     };
-    using Event = std::variant<KeyEvent, Burst, ShiftEvent, std::function<void()>>;
+    struct MouseEvent {
+        int dx, dy;
+        int buttons;  // -1: as they are
+        int wheel;
+        bool release = false;  // and all buttons up again at once
+    };
+    using Event = std::variant<KeyEvent, Burst, ShiftEvent, MouseEvent, std::function<void()>>;
 
     void present(const platform::pc::Pc&) override {}
     bool waitForInput(platform::pc::Pc& pc) override;
+    void wantMouse(bool on) override {
+        mouseReported_ = on;
+        mouseReportChanges.push_back(on);
+    }
+    bool mouseReported_ = false;
     bool runGuarded(const std::function<void()>& body);
 
     std::deque<Event> script_;
