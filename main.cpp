@@ -9,9 +9,11 @@
 #include "app/command_line.h"
 #include "app/main_loop.h"
 #include "files/emergency_save.h"
+#include "platform/host/child_programs.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/adapter_models.h"
+#include "platform/host/spooler_printer.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/terminal.h"
 
@@ -64,8 +66,11 @@ int main(int argc, char** argv) {
     platform::pc::Pc pc(hardware.adapter, *hardware.chipset);
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles files;
-    platform::Machine machine = pc.machine(blocks, files);
+    platform::host::HostDosPrograms programs(STDIN_FILENO);
+    platform::host::SpoolerPrinter printer;
+    platform::Machine machine = pc.machine(blocks, files, programs, printer);
     platform::terminal::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+    programs.attach(&terminal);
     std::string error;
     if (!terminal.start(pc, error)) {
         std::fprintf(stderr, "vek: %s\n", error.c_str());

@@ -24,6 +24,7 @@ BASELINES = {
     "exactCommonFirstByte": "memchrOverWholeText",
     "foldedRareFirstByte": "memchrOverWholeText",
     "foldedCommonFirstByte": "memchrOverWholeText",
+    "printJob": "plainPipeToCat",
 }
 
 # What a user must never wait longer for, in seconds.

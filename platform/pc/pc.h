@@ -69,8 +69,9 @@ public:
     const AdapterModel& model() const { return model_; }
     const Chipset& chipsetModel() const { return chipset_; }
 
-    Machine machine(MemoryBlocks& blocks, DosFiles& files) {
-        return Machine{*this, *this, *this, blocks, files};
+    Machine machine(MemoryBlocks& blocks, DosFiles& files, DosPrograms& programs,
+                    Printer& printer) {
+        return Machine{*this, *this, *this, blocks, files, programs, printer};
     }
 
     // --- the frontend's side -------------------------------------------------------------

@@ -83,7 +83,7 @@ std::string caseName(std::string_view name) {
 Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
 
 Headless::Headless(platform::DosFiles& files, int columns, int rows)
-    : machine(pc.machine(blocks, files)) {
+    : machine(pc.machine(blocks, files, hostPrograms, hostPrinter)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }

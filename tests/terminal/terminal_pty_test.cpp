@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,15 +50,15 @@ public:
 };
 
 // A started frontend; the terminal answers only the device attributes, as xterm would
-// without the newer protocols.
+// without the newer protocols, unless told to answer more.
 struct Started {
     Pty pty;
     Pc pc;
     Terminal terminal{pty.slave, pty.slave};
-    Started() {
-        std::thread answer([this] {
+    explicit Started(std::string answers = "\x1b[?62;22c") {
+        std::thread answer([this, answers] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            pty.send("\x1b[?62;22c");
+            pty.send(answers);
         });
         std::string error;
         const bool ok = terminal.start(pc, error);
@@ -212,6 +213,42 @@ TEST(TerminalOnPty, TheKeypadStaysNumericOnTheLinuxConsole) {
     }
     if (was) setenv("TERM", saved.c_str(), 1);
     else unsetenv("TERM");
+}
+
+// Around a child program: the editor's last picture sent, then every mode undone (kitty's
+// keyboard flags popped, the cursor shown, cooked input); afterwards raw mode and the
+// modes again, and the terminal's size as it is now.
+TEST(TerminalOnPty, HandsTheTerminalOverInItsOwnStateAndTakesItBackAtItsNewSize) {
+    Started s("\x1b[?0u\x1b[?62;22c");  // a terminal with kitty's keyboard protocol
+    s.pty.drain();
+    s.pc.write16(Pc::VIDEO_COLOUR, 0x1741);  // an 'A' the editor has not shown yet
+    s.terminal.handOver();
+    const std::string given = s.pty.drain();
+    const auto shown = given.find('A');
+    const auto popped = given.find("\x1b[<u");
+    ASSERT_NE(shown, std::string::npos) << "the last picture is shown first";
+    ASSERT_NE(popped, std::string::npos);
+    EXPECT_LT(shown, popped);
+    for (const char* undone : {"\x1b[?2004l", "\x1b[?7h", "\x1b[?25h", "\x1b[0 q", "\x1b[?1004l"})
+        EXPECT_NE(given.find(undone), std::string::npos) << undone + 1;
+    termios t{};
+    tcgetattr(s.pty.slave, &t);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ISIG);
+
+    winsize ws{};
+    ws.ws_col = 120;
+    ws.ws_row = 40;
+    ioctl(s.pty.slave, TIOCSWINSZ, &ws);
+    s.terminal.takeBack();
+    tcgetattr(s.pty.slave, &t);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    const std::string taken = s.pty.drain();
+    EXPECT_NE(taken.find("\x1b[>27u"), std::string::npos);
+    EXPECT_NE(taken.find("\x1b[?2004h"), std::string::npos);
+    EXPECT_EQ(s.pc.columns(), 120);
+    EXPECT_EQ(s.pc.rows(), 40);
 }
 
 }  // namespace
