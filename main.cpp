@@ -1,4 +1,5 @@
-// VEK: builds the PC, attaches the terminal to it and runs the editor.
+// VEK: builds the PC, attaches a frontend to it (the terminal, or with --window a desktop
+// window) and runs the editor.
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,9 @@
 #include "platform/pc/adapter_models.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/terminal.h"
+#ifdef VEK_WINDOW
+#include "platform/window/window.h"
+#endif
 
 namespace {
 constexpr const char* EXIT_BANNER =
@@ -24,6 +28,7 @@ constexpr const char* EXIT_BANNER =
 struct Hardware {
     platform::pc::AdapterModel adapter = *platform::pc::adapterModel("vga");
     std::optional<platform::pc::Chipset> chipset;
+    bool window = false;  // --window: the PC's monitor is a desktop window
     std::vector<std::string> arguments;
 };
 
@@ -45,6 +50,8 @@ bool parseHardware(int argc, char** argv, Hardware& h) {
                 std::fprintf(stderr, "vek: no such chipset: %s\n", argv[i] + 10);
                 return false;
             }
+        } else if (a == "--window") {
+            h.window = true;
         } else {
             h.arguments.emplace_back(a);
         }
@@ -52,12 +59,36 @@ bool parseHardware(int argc, char** argv, Hardware& h) {
     h.chipset = platform::pc::chipset(chipsetName.value_or(h.adapter.defaultChipset));
     return true;
 }
+
+// The editor's run on the PC with a started frontend attached. Returns the signal that
+// ended it from outside, or 0 after QUIT.
+template <class Frontend>
+int runEditor(platform::pc::Pc& pc, platform::Machine& machine, Frontend& frontend,
+              const std::vector<std::string>& arguments) {
+    pc.attach(&frontend);
+    std::optional<std::string> firstArgument;
+    if (!arguments.empty()) firstArgument = arguments.front();
+    try {
+        app::startUp(machine, firstArgument);
+    } catch (const platform::pc::PowerOff&) {
+        // The frontend went away or was told to go: nothing more can be asked or shown.
+    }
+    frontend.finish(pc);
+    pc.attach(nullptr);
+    return frontend.endingSignal();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     Hardware hardware;
     if (!parseHardware(argc, argv, hardware)) return 2;
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+#ifndef VEK_WINDOW
+    if (hardware.window) {
+        std::fputs("vek: this vek was built without the window frontend (SDL2)\n", stderr);
+        return 1;
+    }
+#endif
+    if (!hardware.window && (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))) {
         std::fputs("vek: standard input and output must be a terminal\n", stderr);
         return 1;
     }
@@ -65,23 +96,27 @@ int main(int argc, char** argv) {
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles files;
     platform::Machine machine = pc.machine(blocks, files);
-    platform::terminal::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
     std::string error;
-    if (!terminal.start(pc, error)) {
-        std::fprintf(stderr, "vek: %s\n", error.c_str());
-        return 1;
+    int signo = 0;
+#ifdef VEK_WINDOW
+    if (hardware.window) {
+        platform::window::Window window;
+        if (!window.start(pc, error)) {
+            std::fprintf(stderr, "vek: %s\n", error.c_str());
+            return 1;
+        }
+        signo = runEditor(pc, machine, window, hardware.arguments);
+    } else
+#endif
+    {
+        platform::terminal::Terminal terminal(STDIN_FILENO, STDOUT_FILENO);
+        if (!terminal.start(pc, error)) {
+            std::fprintf(stderr, "vek: %s\n", error.c_str());
+            return 1;
+        }
+        signo = runEditor(pc, machine, terminal, hardware.arguments);
     }
-    pc.attach(&terminal);
-    std::optional<std::string> firstArgument;
-    if (!hardware.arguments.empty()) firstArgument = hardware.arguments.front();
-    try {
-        app::startUp(machine, firstArgument);
-    } catch (const platform::pc::PowerOff&) {
-        // The terminal went away or was told to go: nothing more can be asked or shown.
-    }
-    terminal.finish(pc);
-    pc.attach(nullptr);
-    if (const int signo = terminal.endingSignal()) {
+    if (signo) {
         // Ended from outside: end as that signal says, as a program that did not catch it.
         std::signal(signo, SIG_DFL);
         std::raise(signo);
