@@ -104,10 +104,12 @@ BlinkPhase Window::phaseNow() const {
     return {(ms / CURSOR_BLINK_MS) % 2 == 0, (ms / ATTRIBUTE_BLINK_MS) % 2 == 0};
 }
 
-void Window::present(const pc::Pc& pc) {
+void Window::present(const pc::Pc& pc) { present(pc, phaseNow()); }
+
+void Window::present(const pc::Pc& pc, BlinkPhase phase) {
     shownPc_ = &pc;
-    drawFrame(pc, phaseNow(), frame_);
-    shownPhase_ = phaseNow();
+    drawFrame(pc, phase, frame_);
+    shownPhase_ = phase;
     blinks_ = frameBlinks(pc);
     if (pc.columns() != modeColumns_ || pc.rows() != modeRows_ || frame_.width != modeWidth_ ||
         frame_.height != modeHeight_) {
@@ -168,10 +170,9 @@ bool Window::updateShiftFlags(pc::Pc& pc, std::uint16_t mod) {
 
 bool Window::pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held) {
     closeAsked_ = false;  // the user answers or types: a later close asks anew
-    if (held)
-        pc.pushKey(word, held);
-    else
-        pc.pushKey(word);
+    // Each key carries the shift keys it was struck with, also when none: a key still
+    // queued when Shift goes down was not a shifted key.
+    pc.pushKey(word, held);
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
     bool handle(pc::Pc& pc, const SDL_Event& e);
 
     void present(const pc::Pc& pc) override;
+    // The picture in this phase of the blinks rather than the clock's (tests, benchmarks).
+    void present(const pc::Pc& pc, BlinkPhase phase);
     bool waitForInput(pc::Pc& pc) override;
     void wantMouse(bool on) override { mouseWanted_ = on; }
 
