@@ -240,6 +240,9 @@ bool Window::handle(pc::Pc& pc, const SDL_Event& e) {
         return fed;
     }
     case SDL_MOUSEMOTION:
+        // The mouse is the PC's only while the editor reads it; the pointer is the host's
+        // at all other times and wakes nothing.
+        if (!mouseWanted_) return false;
         return moveMouse(pc, e.motion.xrel, e.motion.yrel);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -249,11 +252,14 @@ bool Window::handle(pc::Pc& pc, const SDL_Event& e) {
                                                                         : 0;
         if (!bit) return false;
         if (bit == 0x04 && !mouseWanted_) return e.type == SDL_MOUSEBUTTONDOWN && paste(pc);
+        if (!mouseWanted_) return false;
         buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
         pc.setMouseButtons(buttons_);
+        buttonsChanged_ = true;
         return true;
     }
     case SDL_MOUSEWHEEL: {
+        if (!mouseWanted_) return false;
         const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? e.wheel.y : -e.wheel.y;
         if (notches == 0) return false;
         pc.turnWheel(notches);
@@ -296,8 +302,11 @@ bool Window::waitForInput(pc::Pc& pc) {
         const int got = timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout);
         bool fed = false;
         if (got) {
+            buttonsChanged_ = false;
             fed |= handle(pc, e);
-            while (endingSignal_ == 0 && SDL_PollEvent(&e)) fed |= handle(pc, e);
+            // A burst of events is given at once, but a change of the buttons ends it: a
+            // click's press and release come together, and the reader must see both.
+            while (endingSignal_ == 0 && !buttonsChanged_ && SDL_PollEvent(&e)) fed |= handle(pc, e);
         }
         if (endingSignal_) return false;
         if (fed) return true;

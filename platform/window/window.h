@@ -42,7 +42,11 @@ public:
     // The picture in this phase of the blinks rather than the clock's (tests, benchmarks).
     void present(const pc::Pc& pc, BlinkPhase phase);
     bool waitForInput(pc::Pc& pc) override;
-    void wantMouse(bool on) override { mouseWanted_ = on; }
+    void wantMouse(bool on) override {
+        mouseWanted_ = on;
+        mouseX_ = mouseY_ = 0;
+        if (!on) buttons_ = 0;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -69,6 +73,7 @@ private:
     bool mouseWanted_ = false;
     double mouseX_ = 0, mouseY_ = 0;  // motion not yet given to the PC, in driver units
     std::uint8_t buttons_ = 0;
+    bool buttonsChanged_ = false;  // the event just handled pressed or released a button
     bool swallowText_ = false;   // the next text event belongs to a key already given
     bool closeAsked_ = false;    // the window was closed once: QUIT's questions stand
     bool closedByUser_ = false;  // a close event came before SDL's quit event

@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -190,6 +191,47 @@ TEST(WindowKeys, ModifierKeysAndLocksSetTheShiftFlagsAsTheyGoDownAndUp) {
     const bool insert = pc.shiftFlags() & shift::INSERT;
     w.handle(pc, down(SDL_SCANCODE_INSERT, KMOD_CAPS | KMOD_NUM));
     EXPECT_NE((pc.shiftFlags() & shift::INSERT) != 0, insert) << "Ins flips the toggle";
+}
+
+SDL_Event windowClosed() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    return e;
+}
+
+TEST(WindowKeys, ClosingTheWindowIsQuitAndASecondCloseWhileItAsksEndsAsSigterm) {
+    Pc pc;
+    Window w;
+    EXPECT_TRUE(w.handle(pc, windowClosed()));
+    auto keys = readAll(pc);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].word, 0x3B00) << "F1";
+    EXPECT_EQ(w.endingSignal(), 0);
+    w.handle(pc, down(SDL_SCANCODE_N, KMOD_NONE, SDLK_n));  // an answer: a later close asks anew
+    w.handle(pc, text("n"));
+    w.handle(pc, windowClosed());
+    EXPECT_EQ(w.endingSignal(), 0);
+    w.handle(pc, windowClosed());
+    EXPECT_EQ(w.endingSignal(), SIGTERM) << "closed again while the question waits";
+
+    Window signalled;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;  // SIGINT or SIGTERM, as SDL reports them
+    signalled.handle(pc, quit);
+    EXPECT_EQ(signalled.endingSignal(), SIGTERM);
+}
+
+TEST(WindowKeys, APasteWithShiftInsArrivesAsTypedKeysWithTheLineBreaksAsEnter) {
+    Pc pc;
+    Window w;
+    std::string error;
+    ASSERT_TRUE(w.start(pc, error)) << error;
+    ASSERT_EQ(SDL_SetClipboardText("ab\ncd"), 0) << SDL_GetError();
+    EXPECT_TRUE(w.handle(pc, down(SDL_SCANCODE_INSERT, KMOD_LSHIFT)));
+    std::vector<std::uint16_t> words;
+    for (const Read& r : readAll(pc)) words.push_back(r.word);
+    EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x1C0D, 0x2E63, 0x2064}));
 }
 
 // A frontend for the editor's run: the window, with SDL events handed to it whenever the
