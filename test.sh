@@ -6,7 +6,7 @@ set -e
 cd "$(dirname "$0")"
 . scripts/need.sh
 need cmake ninja-build g++ python3 console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
-want kitty xvfb xdotool xterm
+want kitty xvfb xdotool xterm libsdl2-dev imagemagick
 
 run() {  # build directory, then CMake options
     dir=$1
