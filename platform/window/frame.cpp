@@ -78,8 +78,10 @@ Look lookOf(const pc::Pc& pc, std::uint8_t a, bool monochrome) {
 CellShape cellShape(const pc::Pc& pc) {
     CellShape s;
     const int columns = pc.columns();
+    s.underlineLine = (pc.crtc(0x14) & 0x1F);  // the EGA/VGA's underline location
     if (pc.showsMonochromeCard()) {
         s.height = (pc.crtc(0x09) & 0x1F) + 1;
+        s.underlineLine = s.height - 1;  // a 6845 card underlines the cell's last line
         const bool hercules = pc.model().hasHercules();
         s.width = hercules && (pc.crtc(0x14) & 0x02) ? 8 : 9;
         return s;
@@ -92,7 +94,11 @@ CellShape cellShape(const pc::Pc& pc) {
         return s;
     }
     s.height = std::max(1, pc.fontHeight());
-    s.width = pc.model().card == pc::Card::Vga && (columns == 80 || columns == 40) ? 9 : 8;
+    // A VGA's 80- and 40-column modes have 9-dot cells; an EGA's only in its monochrome
+    // mode, whose monitor is the monochrome card's.
+    const bool nineDots = pc.model().card == pc::Card::Vga ? columns == 80 || columns == 40
+                                                           : pc.showsMonochrome() && columns == 80;
+    s.width = nineDots ? 9 : 8;
     s.dotWidth = columns <= 40 ? 2 : 1;
     return s;
 }
@@ -129,6 +135,7 @@ void drawFrame(const pc::Pc& pc, BlinkPhase phase, Frame& frame) {
     const Glyphs glyphs = glyphsOf(pc, shape, characterRam);
     const bool monochrome = pc.showsMonochrome();
     const pc::CursorView cursor = pc.cursor();
+    const int underline = std::min(shape.underlineLine, shape.height - 1);
 
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
@@ -142,7 +149,7 @@ void drawFrame(const pc::Pc& pc, BlinkPhase phase, Frame& frame) {
             for (int line = 0; line < shape.height; ++line) {
                 std::uint8_t bits = line < glyphs.lines ? glyph[line] : 0;
                 bool ninth = ninthRepeats && (bits & 0x01);
-                if (look.underline && line == shape.height - 1) {
+                if (look.underline && line == underline) {
                     bits = 0xFF;
                     ninth = true;
                 }

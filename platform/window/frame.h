@@ -18,6 +18,7 @@ struct CellShape {
     int height = 16;       // scan lines a row
     int dotWidth = 1;      // 2 in 40-column modes: each dot twice as wide
     bool lineGraphics = true;  // a 9-dot cell repeats the eighth dot for codes C0h-DFh
+    int underlineLine = 15;    // the scan line of a monochrome attribute's underline
 };
 CellShape cellShape(const pc::Pc& pc);
 

@@ -108,6 +108,11 @@ void Window::present(const pc::Pc& pc) { present(pc, phaseNow()); }
 
 void Window::present(const pc::Pc& pc, BlinkPhase phase) {
     shownPc_ = &pc;
+    if (pc.bellsRung() != bells_) {
+        // No beep through SDL: the window asks the desktop for a moment's attention.
+        bells_ = pc.bellsRung();
+        if (window_) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    }
     drawFrame(pc, phase, frame_);
     shownPhase_ = phase;
     blinks_ = frameBlinks(pc);
@@ -176,9 +181,15 @@ bool Window::pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held) {
     return true;
 }
 
-bool Window::paste(pc::Pc& pc) {
-    if (!SDL_HasClipboardText()) return false;
-    char* text = SDL_GetClipboardText();
+bool Window::paste(pc::Pc& pc, bool selection) {
+    // The middle button pastes what is selected (X11's primary selection), Shift-Ins the
+    // clipboard; where there is no selection the clipboard serves both.
+    char* text = nullptr;
+    if (selection && SDL_HasPrimarySelectionText()) text = SDL_GetPrimarySelectionText();
+    if ((!text || !*text) && SDL_HasClipboardText()) {
+        SDL_free(text);
+        text = SDL_GetClipboardText();
+    }
     if (!text) return false;
     // A paste arrives as the terminal's bracketed paste does: characters, line breaks as
     // Enter, never a command.
@@ -220,7 +231,7 @@ bool Window::handle(pc::Pc& pc, const SDL_Event& e) {
         if (isModifier(s)) return fed;
         if (s == SDL_SCANCODE_INSERT && (mod & KMOD_SHIFT)) {
             swallowText_ = false;
-            return paste(pc) || fed;
+            return paste(pc, false) || fed;
         }
         swallowText_ = keyTakesItsText(s, mod);
         if (const auto k = keyDown(s, e.key.keysym.sym, mod)) fed |= pushKey(pc, k->word, k->held);
@@ -251,7 +262,7 @@ bool Window::handle(pc::Pc& pc, const SDL_Event& e) {
                                  : e.button.button == SDL_BUTTON_MIDDLE ? 0x04
                                                                         : 0;
         if (!bit) return false;
-        if (bit == 0x04 && !mouseWanted_) return e.type == SDL_MOUSEBUTTONDOWN && paste(pc);
+        if (bit == 0x04 && !mouseWanted_) return e.type == SDL_MOUSEBUTTONDOWN && paste(pc, true);
         if (!mouseWanted_) return false;
         buttons_ = e.type == SDL_MOUSEBUTTONDOWN ? (buttons_ | bit) : (buttons_ & ~bit);
         pc.setMouseButtons(buttons_);
@@ -277,7 +288,10 @@ bool Window::handle(pc::Pc& pc, const SDL_Event& e) {
             if (const auto f1 = pc::keystroke(pc::Key::F1, {})) pc.pushKey(*f1);
             return true;
         }
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return updateShiftFlags(pc, 0);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // The keys held go up elsewhere, unseen; the locks stay as they are.
+            return updateShiftFlags(pc, static_cast<std::uint16_t>(SDL_GetModState() & (KMOD_CAPS | KMOD_NUM)));
+        }
         if (shownPc_) show(*shownPc_);  // exposed, resized: the same picture again
         return false;
     case SDL_QUIT:

@@ -55,7 +55,7 @@ private:
     void fitWindowToMode(const pc::Pc& pc);
     bool updateShiftFlags(pc::Pc& pc, std::uint16_t mod);
     bool pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held);
-    bool paste(pc::Pc& pc);
+    bool paste(pc::Pc& pc, bool selection);
     bool moveMouse(pc::Pc& pc, int xrel, int yrel);
     BlinkPhase phaseNow() const;
     SDL_Rect pictureRect() const;
@@ -78,6 +78,7 @@ private:
     bool closeAsked_ = false;    // the window was closed once: QUIT's questions stand
     bool closedByUser_ = false;  // a close event came before SDL's quit event
     int endingSignal_ = 0;
+    std::uint64_t bells_ = 0;  // the PC's bells already shown
     const pc::Pc* shownPc_ = nullptr;
 };
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/pc/adapter_models.h"
 #include "platform/pc/pc.h"
+#include "platform/pc/rom_fonts.h"
 #include "platform/window/window.h"
 #include "tests/headless/headless.h"
 #include "tests/window/picture.h"
@@ -148,6 +150,27 @@ TEST_F(WindowFrame, APaletteSetThroughTheBiosChangesTheColourOnScreen) {
     biosVideo(pc, 0x1002, 0, 0, 0x0000, 0x5000);
     window.present(pc, ON);
     EXPECT_EQ(readBack(window).at(4, 4), 0xFFFFAA00u);
+}
+
+TEST_F(WindowFrame, AMonochromeCardShowsUnderlineIntenseAndReverseRatherThanColours) {
+    const auto mda = *platform::pc::adapterModel("mda");
+    Pc pc(mda, *platform::pc::chipset(mda.defaultChipset));
+    open(pc);
+    biosVideo(pc, 0x0100, 0, 0x2000);
+    putCell(pc, Pc::VIDEO_MONOCHROME, 1, 1, 0x41, 0x01);  // underlined
+    putCell(pc, Pc::VIDEO_MONOCHROME, 1, 2, 0x41, 0x0F);  // intense
+    putCell(pc, Pc::VIDEO_MONOCHROME, 1, 3, 0x41, 0x70);  // reverse
+    window.present(pc, ON);
+    // The card's character generator: the 8 x 14 set (an MDA has no video BIOS to read it from).
+    const auto rom14 = platform::pc::romFont8x14();
+    const std::vector<std::uint8_t> glyph(rom14.begin() + 0x41 * 14, rom14.begin() + 0x42 * 14);
+    std::vector<std::uint8_t> underlined = glyph;
+    underlined[13] = 0xFF;
+    std::string expected = glyphDots(underlined, 9, 14, false);
+    expected.replace(expected.size() - 2, 1, "#");  // the underline runs through the ninth dot
+    EXPECT_EQ(dots(pc, 1, 1, 9, 14, GREY, BLACK), expected);
+    EXPECT_EQ(dots(pc, 1, 2, 9, 14, 0xFFFFFFFF, BLACK), glyphDots(glyph, 9, 14, false));
+    EXPECT_EQ(dots(pc, 1, 3, 9, 14, BLACK, GREY), glyphDots(glyph, 9, 14, false));
 }
 
 TEST_F(WindowFrame, AModeChangeResizesTheWindowToTheNewModesShape) {
