@@ -234,6 +234,38 @@ TEST(WindowKeys, APasteWithShiftInsArrivesAsTypedKeysWithTheLineBreaksAsEnter) {
     EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x1C0D, 0x2E63, 0x2064}));
 }
 
+SDL_Event motion(int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+TEST(WindowMouse, MotionIsEightUnitsACellAndTheWheelNotchesOnlyWhileAListReadsTheMouse) {
+    Pc pc;
+    Window w;
+    std::string error;
+    ASSERT_TRUE(w.start(pc, error)) << error;  // 720 x 540: a cell is 9 x 21.6 pixels
+    EXPECT_FALSE(w.handle(pc, motion(90, 90))) << "the pointer is the host's while no list reads it";
+    EXPECT_EQ(pc.mouseX(), 0);
+    w.wantMouse(true);
+    EXPECT_TRUE(w.handle(pc, motion(9, 27)));
+    EXPECT_EQ(pc.mouseX(), 8) << "one cell across";
+    EXPECT_EQ(pc.mouseY(), 10) << "a cell and a quarter down";
+    EXPECT_FALSE(w.handle(pc, motion(0, 1))) << "less than a unit is kept";
+    w.handle(pc, motion(0, 2));
+    EXPECT_EQ(pc.mouseY(), 11) << "and added to the next motion";
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;  // towards the user
+    EXPECT_TRUE(w.handle(pc, wheel));
+    Registers r;
+    r.ax = 0x0003;
+    pc.mouse(r);
+    EXPECT_EQ(static_cast<std::int8_t>(r.bx >> 8), 2) << "two notches down";
+}
+
 // A frontend for the editor's run: the window, with SDL events handed to it whenever the
 // editor waits, and checks made between them.
 class Driven final : public platform::pc::Frontend {
