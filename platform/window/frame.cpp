@@ -124,51 +124,100 @@ bool frameBlinks(const pc::Pc& pc) {
     return false;
 }
 
-void drawFrame(const pc::Pc& pc, BlinkPhase phase, Frame& frame) {
-    const CellShape shape = cellShape(pc);
-    const int columns = pc.columns(), rows = pc.rows();
-    const int cellDots = shape.width * shape.dotWidth;
-    frame.width = columns * cellDots;
-    frame.height = rows * shape.height;
-    frame.pixels.assign(static_cast<std::size_t>(frame.width) * frame.height, BLACK);
-    static thread_local std::vector<std::uint8_t> characterRam;
-    const Glyphs glyphs = glyphsOf(pc, shape, characterRam);
-    const bool monochrome = pc.showsMonochrome();
-    const pc::CursorView cursor = pc.cursor();
-    const int underline = std::min(shape.underlineLine, shape.height - 1);
+namespace {
 
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < columns; ++c) {
-            const pc::Cell cell = pc.cell(r, c);
-            Look look = lookOf(pc, cell.attribute, monochrome);
-            const bool hidden = look.blinks && !phase.attributeOn;
-            const std::uint8_t* glyph = glyphs.bytes + static_cast<std::size_t>(cell.character) * glyphs.stride;
-            const bool ninthRepeats = shape.width == 9 && shape.lineGraphics &&
-                                      cell.character >= 0xC0 && cell.character <= 0xDF;
-            const bool cursorHere = !cursor.hidden && phase.cursorOn && cursor.row == r && cursor.column == c;
-            for (int line = 0; line < shape.height; ++line) {
-                std::uint8_t bits = line < glyphs.lines ? glyph[line] : 0;
-                bool ninth = ninthRepeats && (bits & 0x01);
-                if (look.underline && line == underline) {
-                    bits = 0xFF;
-                    ninth = true;
-                }
-                if (hidden) bits = 0, ninth = false;
-                if (cursorHere && line >= cursor.startLine && line <= cursor.endLine) {
-                    bits = 0xFF;
-                    ninth = true;
-                }
-                std::uint32_t* out = frame.pixels.data() +
-                                     static_cast<std::size_t>(r * shape.height + line) * frame.width +
-                                     static_cast<std::size_t>(c) * cellDots;
-                for (int dot = 0; dot < shape.width; ++dot) {
-                    const bool on = dot < 8 ? (bits & (0x80 >> dot)) != 0 : ninth;
-                    const std::uint32_t colour = on ? look.foreground : look.background;
-                    for (int k = 0; k < shape.dotWidth; ++k) *out++ = colour;
-                }
+// What every cell of one picture shares, and the drawing of one cell into it.
+class Painter {
+public:
+    Painter(const pc::Pc& pc, BlinkPhase phase)
+        : pc_(pc), phase_(phase), shape_(cellShape(pc)), glyphs_(glyphsOf(pc, shape_, characterRam_)),
+          monochrome_(pc.showsMonochrome()), cursor_(pc.cursor()),
+          underline_(std::min(shape_.underlineLine, shape_.height - 1)),
+          cellDots_(shape_.width * shape_.dotWidth) {}
+
+    int width() const { return pc_.columns() * cellDots_; }
+    int height() const { return pc_.rows() * shape_.height; }
+
+    void cell(Frame& frame, int r, int c) const {
+        const pc::Cell cell = pc_.cell(r, c);
+        const Look look = lookOf(pc_, cell.attribute, monochrome_);
+        const bool hidden = look.blinks && !phase_.attributeOn;
+        const std::uint8_t* glyph = glyphs_.bytes + static_cast<std::size_t>(cell.character) * glyphs_.stride;
+        const bool ninthRepeats = shape_.width == 9 && shape_.lineGraphics && cell.character >= 0xC0 &&
+                                  cell.character <= 0xDF;
+        const bool cursorHere = !cursor_.hidden && phase_.cursorOn && cursor_.row == r && cursor_.column == c;
+        for (int line = 0; line < shape_.height; ++line) {
+            std::uint8_t bits = line < glyphs_.lines ? glyph[line] : 0;
+            bool ninth = ninthRepeats && (bits & 0x01);
+            if (look.underline && line == underline_) {
+                bits = 0xFF;
+                ninth = true;
+            }
+            if (hidden) bits = 0, ninth = false;
+            if (cursorHere && line >= cursor_.startLine && line <= cursor_.endLine) {
+                bits = 0xFF;
+                ninth = true;
+            }
+            std::uint32_t* out = frame.pixels.data() +
+                                 static_cast<std::size_t>(r * shape_.height + line) * frame.width +
+                                 static_cast<std::size_t>(c) * cellDots_;
+            for (int dot = 0; dot < shape_.width; ++dot) {
+                const bool on = dot < 8 ? (bits & (0x80 >> dot)) != 0 : ninth;
+                const std::uint32_t colour = on ? look.foreground : look.background;
+                for (int k = 0; k < shape_.dotWidth; ++k) *out++ = colour;
             }
         }
     }
+
+    CellRect rectOf(int r, int c) const { return {c * cellDots_, r * shape_.height, cellDots_, shape_.height}; }
+
+private:
+    static thread_local std::vector<std::uint8_t> characterRam_;
+    const pc::Pc& pc_;
+    BlinkPhase phase_;
+    CellShape shape_;
+    Glyphs glyphs_;
+    bool monochrome_;
+    pc::CursorView cursor_;
+    int underline_;
+    int cellDots_;
+};
+
+thread_local std::vector<std::uint8_t> Painter::characterRam_;
+
+}  // namespace
+
+void drawFrame(const pc::Pc& pc, BlinkPhase phase, Frame& frame) {
+    const Painter painter(pc, phase);
+    frame.width = painter.width();
+    frame.height = painter.height();
+    frame.pixels.assign(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height), BLACK);
+    for (int r = 0; r < pc.rows(); ++r)
+        for (int c = 0; c < pc.columns(); ++c) painter.cell(frame, r, c);
+}
+
+std::vector<CellRect> redrawBlinks(const pc::Pc& pc, BlinkPhase from, BlinkPhase to, Frame& frame) {
+    const Painter painter(pc, to);
+    std::vector<CellRect> changed;
+    if (frame.width != painter.width() || frame.height != painter.height()) {
+        drawFrame(pc, to, frame);
+        changed.push_back({0, 0, frame.width, frame.height});
+        return changed;
+    }
+    const pc::CursorView cursor = pc.cursor();
+    if (from.cursorOn != to.cursorOn && !cursor.hidden && cursor.row < pc.rows() && cursor.column < pc.columns()) {
+        painter.cell(frame, cursor.row, cursor.column);
+        changed.push_back(painter.rectOf(cursor.row, cursor.column));
+    }
+    if (from.attributeOn != to.attributeOn && pc.blinkEnabled()) {
+        for (int r = 0; r < pc.rows(); ++r)
+            for (int c = 0; c < pc.columns(); ++c)
+                if (pc.cell(r, c).attribute & 0x80) {
+                    painter.cell(frame, r, c);
+                    changed.push_back(painter.rectOf(r, c));
+                }
+    }
+    return changed;
 }
 
 }  // namespace platform::window

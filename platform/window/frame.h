@@ -44,6 +44,14 @@ std::uint32_t paletteColour(std::uint8_t value);
 std::uint32_t shownColour(const pc::Pc& pc, int index);
 
 void drawFrame(const pc::Pc& pc, BlinkPhase phase, Frame& frame);
+// A cell's place in the frame, in dots.
+struct CellRect {
+    int x, y, width, height;
+};
+// The frame drawn for the same screen in phase `from`, brought to phase `to` by drawing
+// again only the cells the blinks change (the cursor's, those with attribute bit 7).
+// Returns them; the whole frame when it was not of this screen's size.
+std::vector<CellRect> redrawBlinks(const pc::Pc& pc, BlinkPhase from, BlinkPhase to, Frame& frame);
 // Whether a phase of either blink changes the picture: a visible cursor, or a blinking cell.
 bool frameBlinks(const pc::Pc& pc);
 

@@ -127,6 +127,25 @@ void Window::present(const pc::Pc& pc, BlinkPhase phase) {
     show(pc);
 }
 
+void Window::blink(const pc::Pc& pc, BlinkPhase phase) {
+    // Nothing but the phase changed since the last present: only the blinking cells are
+    // drawn again and given to the texture.
+    const auto cells = redrawBlinks(pc, shownPhase_, phase, frame_);
+    shownPhase_ = phase;
+    if (!renderer_ || !texture_ || textureWidth_ != frame_.width || textureHeight_ != frame_.height) {
+        show(pc);
+        return;
+    }
+    for (const CellRect& c : cells) {
+        const SDL_Rect rect{c.x, c.y, c.width, c.height};
+        SDL_UpdateTexture(texture_, &rect,
+                          frame_.pixels.data() + static_cast<std::size_t>(c.y) * static_cast<std::size_t>(frame_.width) +
+                              static_cast<std::size_t>(c.x),
+                          frame_.width * 4);
+    }
+    render();
+}
+
 void Window::fitWindowToMode(const pc::Pc&) {
     if (!window_) return;
     // The same whole-number scale as before, for the new mode's dots.
@@ -159,6 +178,10 @@ void Window::show(const pc::Pc&) {
         textureHeight_ = frame_.height;
     }
     SDL_UpdateTexture(texture_, nullptr, frame_.pixels.data(), frame_.width * 4);
+    render();
+}
+
+void Window::render() {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect dst = pictureRect();
@@ -326,7 +349,7 @@ bool Window::waitForInput(pc::Pc& pc) {
         if (fed) return true;
         const BlinkPhase now = phaseNow();
         if (blinks_ && (now.cursorOn != shownPhase_.cursorOn || now.attributeOn != shownPhase_.attributeOn))
-            present(pc);
+            blink(pc, now);
     }
 }
 

@@ -52,6 +52,8 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void show(const pc::Pc& pc);
+    void render();
+    void blink(const pc::Pc& pc, BlinkPhase phase);
     void fitWindowToMode(const pc::Pc& pc);
     bool updateShiftFlags(pc::Pc& pc, std::uint16_t mod);
     bool pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held);

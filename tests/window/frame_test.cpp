@@ -135,6 +135,25 @@ TEST_F(WindowFrame, AttributeBitSevenBlinksTheCharacterAwayAndBack) {
         << "only the background in the off phase";
 }
 
+TEST(WindowBlink, RedrawingOnlyTheBlinkingCellsGivesTheFrameOfTheNewPhase) {
+    Pc pc;
+    biosVideo(pc, 0x0200, 0, 0, 0x0304);  // the cursor at row 3, column 4, on a glyph
+    putCell(pc, Pc::VIDEO_COLOUR, 3, 4, 0x41, 0x17);
+    putCell(pc, Pc::VIDEO_COLOUR, 7, 9, 0x42, 0x9E);
+    putCell(pc, Pc::VIDEO_COLOUR, 24, 79, 0xDB, 0xF1);
+    const BlinkPhase phases[] = {{true, true}, {false, true}, {true, false}, {false, false}, {true, true}};
+    platform::window::Frame frame, whole;
+    platform::window::drawFrame(pc, phases[0], frame);
+    for (std::size_t i = 1; i < std::size(phases); ++i) {
+        const auto cells = platform::window::redrawBlinks(pc, phases[i - 1], phases[i], frame);
+        platform::window::drawFrame(pc, phases[i], whole);
+        EXPECT_EQ(frame.pixels, whole.pixels) << "phase " << i;
+        const bool cursor = phases[i].cursorOn != phases[i - 1].cursorOn;
+        const bool attribute = phases[i].attributeOn != phases[i - 1].attributeOn;
+        EXPECT_EQ(cells.size(), (cursor ? 1u : 0u) + (attribute ? 2u : 0u)) << "phase " << i;
+    }
+}
+
 TEST_F(WindowFrame, APaletteSetThroughTheBiosChangesTheColourOnScreen) {
     Pc pc;
     open(pc);
