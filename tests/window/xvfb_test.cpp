@@ -112,9 +112,6 @@ public:
         else
             shellOutput("DISPLAY=" + display_ + " xwd -root -silent | convert xwd:- -depth 8 " + shot);
         Picture p;
-        // The last one stays for a look when a check fails.
-        std::filesystem::copy_file(shot, "/tmp/vek-window-last-shot.ppm",
-                                   std::filesystem::copy_options::overwrite_existing);
         std::ifstream in(shot, std::ios::binary);
         std::string magic;
         int maxval = 0;
@@ -259,6 +256,12 @@ TEST(WindowUnderXvfb, KeysAHeldShiftAndAClickInAListShowWhatTheEditorHolds) {
     c = settled(x, x.geometry(id), chosen);
     EXPECT_TRUE(c.wrongCells.empty()) << "after the click: " << listed(c.wrongCells);
     EXPECT_EQ(trimmed(x.readFile("err.log")), "");
+    if (HasFailure()) {
+        // The last screenshot stays for a look.
+        const std::string kept = "/tmp/vek-window-failed-shot-" + std::to_string(getpid()) + ".ppm";
+        std::filesystem::copy_file(x.dir() + "/shot.ppm", kept, std::filesystem::copy_options::overwrite_existing);
+        std::printf("the last screenshot: %s\n", kept.c_str());
+    }
     std::printf("window under Xvfb: %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
