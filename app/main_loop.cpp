@@ -11,6 +11,7 @@
 #include "core/text_buffer.h"
 #include "core/two_files.h"
 #include "files/loading.h"
+#include "modes/text_modes.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
 #include "screen/model_requests.h"
@@ -108,6 +109,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
+    modes::forgetPalette();
     FileSlot& s = slot();
     s.cursor = 0;
     s.topLine = 0;
