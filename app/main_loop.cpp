@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/key_dispatch.h"
 #include "core/abandon.h"
@@ -9,7 +10,10 @@
 #include "core/invariants.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "core/two_files.h"
 #include "files/loading.h"
+#include "modes/text_modes.h"
+#include "prompt/critical_error.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
 #include "screen/model_requests.h"
@@ -88,9 +92,14 @@ bool pass() {
 
 }  // namespace
 
-void mainLoop() {
+void mainLoop(const std::function<void()>& first) {
+    bool firstDone = !first;
     for (;;) {
         try {
+            if (!firstDone) {
+                firstDone = true;
+                first();
+            }
             while (!pass()) {
             }
             return;
@@ -100,12 +109,17 @@ void mainLoop() {
     }
 }
 
-void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
-    attachMachine(m);
+void startUp(platform::Machine& m, const StartUpRequest& request) {
+    // Kept for the program's life: the loop may be entered again after start-up returns.
+    static std::optional<prompt::AskingMachine> asking;
+    asking.emplace(m);
+    attachMachine(asking->machine());
     ed() = EditorState{};
+    ed().newTextBreak = request.newTexts;
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
+    modes::forgetPalette();
     FileSlot& s = slot();
     s.cursor = 0;
     s.topLine = 0;
@@ -118,8 +132,20 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    if (firstArgument) files::loadFirstArgument(*firstArgument);
-    mainLoop();
+    s.lineBreak = request.newTexts;
+    // Covered by the retry question like every other load: abandoned, the editor starts on
+    // what the loads left.
+    mainLoop([names = request.fileNames] {
+        if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+        if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
+            // Loaded as the first is, then put back behind it, where SWAP finds it; also
+            // when its load is given up.
+            struct Back {
+                ~Back() { exchangeSlots(); }
+            } back;
+            files::loadFirstArgument(names[1]);
+        }
+    });
 }
 
 }  // namespace app

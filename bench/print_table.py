@@ -14,7 +14,9 @@ BASELINES = {
     "typedKey": "memmoveOfTheRest",
     "countLinesOverText": "memchrOverText",
     "textEndKey": "memchrOverWholeText",
+    "textEndKeyLf": "textEndKey",
     "loadToFirstScreen": "plainRead",
+    "loadLfToFirstScreen": "loadToFirstScreen",
     "saveWithF7": "plainWriteAndFsync",
     "openFileList": "plainReaddir",
     "exactAbsentFirstByte": "memchrOverWholeText",
@@ -22,12 +24,14 @@ BASELINES = {
     "exactCommonFirstByte": "memchrOverWholeText",
     "foldedRareFirstByte": "memchrOverWholeText",
     "foldedCommonFirstByte": "memchrOverWholeText",
+    "printJob": "plainPipeToCat",
 }
 
 # What a user must never wait longer for, in seconds.
 TARGETS = {
     "typedKey/0": (0.016, "one frame"),
     "textEndKey/1024": (0.3, "0.3 s"),
+    "textEndKeyLf/1024": (0.3, "0.3 s"),
     "openFileList/100000": (0.2, "0.2 s"),
 }
 

@@ -83,10 +83,21 @@ std::string caseName(std::string_view name) {
 Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
 
 Headless::Headless(platform::DosFiles& files, int columns, int rows)
-    : machine(pc.machine(blocks, files)) {
+    : machine(pc.machine(blocks, files, hostPrograms, hostPrinter)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }
+
+Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles)) {
+    pc.attach(this);
+}
+
+Headless::Headless(std::string_view model, std::string_view chipset)
+    : Headless(platform::pc::adapterModel(model).value(),
+               platform::pc::chipset(chipset.empty() ? platform::pc::adapterModel(model)->defaultChipset
+                                                     : chipset)
+                   .value()) {}
 
 Headless& Headless::keys(std::string_view names) {
     std::size_t i = 0;
@@ -220,7 +231,13 @@ bool Headless::runGuarded(const std::function<void()>& body) {
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
-    return runGuarded([&] { app::startUp(machine, firstArgument); });
+    app::StartUpRequest request;
+    if (firstArgument) request.fileNames.push_back(*firstArgument);
+    return start(request);
+}
+
+bool Headless::start(const app::StartUpRequest& request) {
+    return runGuarded([&] { app::startUp(machine, request); });
 }
 
 bool Headless::run() {
@@ -232,6 +249,11 @@ void Headless::startWith(std::string_view textWithCursor, std::string_view keyNa
     setText(textWithCursor);
     keys(keyNames);
     run();
+}
+
+void Headless::setText(std::string_view textWithCursor, core::LineBreak lineBreak) {
+    core::slot().lineBreak = lineBreak;
+    setText(textWithCursor);
 }
 
 void Headless::setText(std::string_view textWithCursor) {
@@ -252,8 +274,9 @@ void Headless::setText(std::string_view textWithCursor) {
     s.marking = false;
     s.bookmarkSet = false;
     // Counted here byte by byte, not with the line rules' fast count that tests check.
+    const char lineEnd = static_cast<char>(core::lineEndByte(s.lineBreak));
     s.lineNumber = 1;
-    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == '\r';
+    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == lineEnd;
     core::setWindowForCursor(cursor, core::ed().lastTextRow);
     s.redrawFlags = core::redraw::WINDOW | core::redraw::FILE_NAME;
 }

@@ -11,9 +11,12 @@
 #include <variant>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "platform/concrete_only.h"
+#include "platform/host/child_programs.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
+#include "platform/host/spooler_printer.h"
 #include "platform/pc/pc.h"
 
 namespace headless {
@@ -24,6 +27,10 @@ public:
     // With a file service of the test's own (one that fails on purpose) in place of the
     // host's.
     explicit Headless(platform::DosFiles& files, int columns = 80, int rows = 25);
+    // A PC built with this adapter and chipset, in the mode it powers on in.
+    Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset);
+    // By the names of the command line ("ega", "vga+hgc+"; "vesa", "et4000").
+    Headless(std::string_view model, std::string_view chipset = "");
 
     // --- the script ------------------------------------------------------------------
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,
@@ -55,13 +62,17 @@ public:
     // Start-up with the given first argument, then the main loop until the script ends.
     // True when the editor ended by itself (QUIT) rather than by running out of keys.
     bool start(std::optional<std::string> firstArgument = std::nullopt);
+    // Start-up as the command line asks it.
+    bool start(const app::StartUpRequest& request);
     // The main loop again, from the top of a pass, with the keys scripted since.
     bool run();
     // Start-up, then the text as a load would leave it, then the keys by name, run.
     void startWith(std::string_view textWithCursor, std::string_view keyNames);
-    // Replaces the active text as a load would, with the cursor at the '|' of the text
+    // Replaces the active text as a load would, keeping its line break, with the cursor at the '|' of the text
     // when there is one (the '|' is not part of the text).
     void setText(std::string_view textWithCursor);
+    // The same, with the line break its file would have given it.
+    void setText(std::string_view textWithCursor, core::LineBreak lineBreak);
     std::string text() const;            // the active text
     std::string textWithCursor() const;  // with '|' at the cursor
 
@@ -79,6 +90,9 @@ public:
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles hostFiles;
+    // Child programs with no terminal to hand over, and the host's spooler from the PATH.
+    platform::host::HostDosPrograms hostPrograms;
+    platform::host::SpoolerPrinter hostPrinter;
     platform::Machine machine;
 
 private:
