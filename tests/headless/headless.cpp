@@ -89,7 +89,7 @@ Headless::Headless(platform::DosFiles& files, int columns, int rows)
 }
 
 Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
-    : pc(model, chipset), machine(pc.machine(blocks, hostFiles)) {
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles, hostPrograms, hostPrinter)) {
     pc.attach(this);
 }
 
