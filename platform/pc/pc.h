@@ -113,6 +113,8 @@ public:
     // The mouse driver's pointer as the editor last left or the frontend last moved it.
     int mouseX() const { return mouse_.x; }
     int mouseY() const { return mouse_.y; }
+    // How often the mouse driver was reset since the PC started.
+    int mouseResets() const { return mouse_.resets; }
     // The frontend's view of the shift keys: Shift, Ctrl, Alt and the lock bits it knows.
     // The Insert toggle stays the BIOS's own.
     void setShiftKeys(std::uint8_t flags, std::uint8_t mask);
@@ -246,6 +248,7 @@ private:
         bool changed = false;       // moved or buttons changed since the last read
         bool readSincePoll = false; // the editor read it since its last keyboard poll
         bool wanted = false;        // as last told to the frontend
+        int resets = 0;             // service 0 calls
     };
     Mouse mouse_;
 
