@@ -1,7 +1,9 @@
 // VEK: builds the PC, attaches the terminal to it and runs the editor.
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "app/command_line.h"
@@ -11,6 +13,7 @@
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/host/spooler_printer.h"
+#include "platform/pc/adapter_models.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/terminal.h"
 
@@ -18,6 +21,33 @@ namespace {
 constexpr const char* EXIT_BANNER =
     "\r\n\r\n VEK.EXE version 1.0\r\n"
     " Every byte as you left it.\r\n";
+
+// The display hardware of the PC the editor runs on, from --adapter=NAME and
+// --chipset=NAME; VGA with its own chipset when neither is given.
+struct Hardware {
+    platform::pc::AdapterModel adapter = *platform::pc::adapterModel("vga");
+    std::optional<platform::pc::Chipset> chipset;
+};
+
+// False, with the reason on stderr, for a name no model has.
+bool chooseHardware(const app::Options& options, Hardware& h) {
+    if (!options.adapter.empty()) {
+        const auto m = platform::pc::adapterModel(options.adapter);
+        if (!m) {
+            std::fprintf(stderr, "vek: no such adapter: %s\n", options.adapter.c_str());
+            return false;
+        }
+        h.adapter = *m;
+    }
+    const std::string_view chipsetName =
+        options.chipset.empty() ? h.adapter.defaultChipset : std::string_view(options.chipset);
+    h.chipset = platform::pc::chipset(chipsetName);
+    if (!h.chipset) {
+        std::fprintf(stderr, "vek: no such chipset: %s\n", options.chipset.c_str());
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -27,11 +57,13 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.error.c_str(), stderr);
         return commandLine.exitStatus;
     }
+    Hardware hardware;
+    if (!chooseHardware(commandLine.options, hardware)) return 2;
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("vek: standard input and output must be a terminal\n", stderr);
         return 1;
     }
-    platform::pc::Pc pc;
+    platform::pc::Pc pc(hardware.adapter, *hardware.chipset);
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles files;
     platform::host::HostDosPrograms programs(STDIN_FILENO);

@@ -12,6 +12,7 @@
 #include "core/text_buffer.h"
 #include "core/two_files.h"
 #include "files/loading.h"
+#include "modes/text_modes.h"
 #include "prompt/critical_error.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
@@ -118,6 +119,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
+    modes::forgetPalette();
     FileSlot& s = slot();
     s.cursor = 0;
     s.topLine = 0;

@@ -35,7 +35,7 @@ public:
     bool start(pc::Pc& pc, std::string& error);
     // Shows the editor's last picture and gives the terminal back, the cursor where the
     // editor left it, so that what is printed next follows on from there.
-    void finish(const pc::Pc& pc);
+    void finish(pc::Pc& pc);
     // The signal that ended the run (SIGTERM, SIGHUP, SIGINT), or 0.
     int endingSignal() const { return endingSignal_; }
     // Bytes written to the terminal so far.
@@ -56,7 +56,14 @@ private:
     void probe(pc::Pc& pc);
     std::string enterSequence() const;
     std::string leaveSequence() const;
-    bool followSize(pc::Pc& pc);
+    // The terminal's size, and the PC's mode for it (atStart: the PC's first).
+    bool followSize(pc::Pc& pc, bool atStart = false);
+    // Asked by the PC before a mode set: a size no larger than the terminal is shown at
+    // its top left; a larger one is asked of the terminal (CSI 8 ; rows ; cols t), and
+    // taken only if the terminal has that size within a short wait.
+    static bool sizeGate(void* self, int columns, int rows);
+    bool reachSize(int columns, int rows);
+    std::pair<int, int> terminalSize() const;
     // True when it gave the PC something.
     bool apply(pc::Pc& pc, const std::vector<Input>& inputs);
     bool pollConsoleShift(pc::Pc& pc);
@@ -74,8 +81,11 @@ private:
     std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
+    bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
+    int termColumns_ = 80, termRows_ = 25;
+    int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;
     std::uint64_t bytesWritten_ = 0;

@@ -88,6 +88,17 @@ Headless::Headless(platform::DosFiles& files, int columns, int rows)
     pc.attach(this);
 }
 
+Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles, hostPrograms, hostPrinter)) {
+    pc.attach(this);
+}
+
+Headless::Headless(std::string_view model, std::string_view chipset)
+    : Headless(platform::pc::adapterModel(model).value(),
+               platform::pc::chipset(chipset.empty() ? platform::pc::adapterModel(model)->defaultChipset
+                                                     : chipset)
+                   .value()) {}
+
 Headless& Headless::keys(std::string_view names) {
     std::size_t i = 0;
     while (i < names.size()) {

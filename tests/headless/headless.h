@@ -27,6 +27,10 @@ public:
     // With a file service of the test's own (one that fails on purpose) in place of the
     // host's.
     explicit Headless(platform::DosFiles& files, int columns = 80, int rows = 25);
+    // A PC built with this adapter and chipset, in the mode it powers on in.
+    Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset);
+    // By the names of the command line ("ega", "vga+hgc+"; "vesa", "et4000").
+    Headless(std::string_view model, std::string_view chipset = "");
 
     // --- the script ------------------------------------------------------------------
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,

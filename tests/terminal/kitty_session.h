@@ -37,7 +37,7 @@ public:
         display_ = ":" + trimmed(readFile("display"));
         shellOutput("(cd " + dir_ + " && env DISPLAY=" + display_ +
                     " LIBGL_ALWAYS_SOFTWARE=1 COLORTERM=truecolor VEK_KEY_LOG=" + dir_ +
-                    "/keys kitty --config NONE -o allow_remote_control=yes"
+                    "/keys kitty --config NONE -o allow_remote_control=yes -o remember_window_size=no"
                     " -o initial_window_width=90c -o initial_window_height=30c"
                     " --listen-on unix:" + dir_ + "/socket " VEK_BINARY
                     " >kitty.log 2>&1 & echo $! > " + dir_ + "/kitty.pid)");
