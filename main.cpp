@@ -12,8 +12,8 @@
 #include "platform/host/child_programs.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
-#include "platform/host/spooler_printer.h"
 #include "platform/pc/adapter_models.h"
+#include "platform/host/spooler_printer.h"
 #include "platform/pc/pc.h"
 #include "platform/terminal/terminal.h"
 

@@ -22,6 +22,7 @@ public:
     // --- what to fail ----------------------------------------------------------------
     // The free space every file system reports; a file removed adds its size to it.
     std::optional<std::uint64_t> freeBytes;
+    bool freeSpaceUnknown = false;                // a file system that reports no size (/proc)
     std::optional<std::uint64_t> diskFullAfter;   // bytes written in all before writes fail
     bool roomAgainAfterFailure = false;           // the disk full for one write only
     std::set<std::string> undeletable;            // names whose removal is access denied
@@ -132,6 +133,7 @@ public:
         return HostDosFiles::findNames(directory, pattern);
     }
     platform::FileResult<std::uint64_t> freeSpace(const std::string& name) override {
+        if (freeSpaceUnknown) return {0, platform::FileError::Other};
         if (freeBytes) return {*freeBytes, platform::FileError::None};
         return HostDosFiles::freeSpace(name);
     }
