@@ -24,7 +24,9 @@ constexpr std::array OPTION_ROWS{
     OptionRow{"--chipset", "NAME", "the VGA's SVGA chipset (vesa by default, none for a plain\n"
               "                  VGA; the manual page lists them)",
               [](Options& o, std::string_view v) { o.chipset = std::string(v); }},
-    OptionRow{"--window", "", "", [](Options& o, std::string_view) { o.window = true; }},
+    OptionRow{"--window", "", "show the PC's screen in a window of its own (SDL2), its text\n"
+              "                  modes dot for dot; no terminal needed",
+              [](Options& o, std::string_view) { o.window = true; }},
 };
 
 const OptionRow* findRow(std::string_view name) {

@@ -124,6 +124,10 @@ public:
     CursorView cursor() const;
     // A register of the CRTC whose picture is shown.
     std::uint8_t crtc(std::uint8_t index) const { return shownCrtc().value[index]; }
+    // Which card's picture the monitor shows: a 6845 card's (CGA, MDA, Hercules) rather than
+    // the EGA/VGA's, and of those the monochrome one at 3B4h.
+    bool showsCrtcCard() const { return crtcCardShown(); }
+    bool showsMonochromeCard() const { return &shownCrtc() == &monoCrtc_; }
     // The monochrome adapter is the one shown: its attributes are underline, intense,
     // reverse and blink rather than colours.
     bool showsMonochrome() const;
