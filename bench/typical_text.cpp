@@ -7,6 +7,7 @@
 
 #include "core/commands.h"
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 
 namespace bench {
 
@@ -95,6 +96,8 @@ headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int ro
     fillTypicalText(e->blocks.address(s.textBlock), bytes);
     s.textEnd = bytes;
     s.capacity = bytes;
+    core::indexNewText();
+    s.lineIndex.settle();  // the benchmarks measure the editor with its index built
     s.redrawFlags |= core::redraw::WINDOW;
     h = {std::move(e), bytes, columns, rows};
     return h.editor.get();

@@ -52,12 +52,14 @@ bool insideLineBreak(TextView t, Offset p) {
     return p > 0 && p < t.end && t.at(p) == LF && t.at(p - 1) == CR;
 }
 
-std::size_t countLineEnds(TextView t, Offset from, Offset length) {
+std::uint8_t lineBreakByte() { return CR; }
+
+std::size_t countLineEnds(TextView t, Offset from, Offset length, std::uint8_t breakByte) {
     const std::uint8_t* p = t.bytes + from;
     const std::uint8_t* end = p + length;
     std::size_t count = 0;
 #ifdef __SSE2__
-    const __m128i cr = _mm_set1_epi8(static_cast<char>(CR));
+    const __m128i cr = _mm_set1_epi8(static_cast<char>(breakByte));
     while (end - p >= 64 * 16) {
         // 64 blocks at a time: the byte counters cannot overflow before they are summed.
         __m128i acc = _mm_setzero_si128();
@@ -70,7 +72,7 @@ std::size_t countLineEnds(TextView t, Offset from, Offset length) {
                  static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
     }
 #endif
-    for (; p < end; ++p) count += (*p == CR);
+    for (; p < end; ++p) count += (*p == breakByte);
     return count;
 }
 

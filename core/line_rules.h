@@ -35,8 +35,11 @@ std::optional<Offset> nextLineStart(TextView t, Offset p);
 Offset prevLineStart(TextView t, Offset lineStart);
 // True between the CR and the LF of a line break, where no move may leave the cursor.
 bool insideLineBreak(TextView t, Offset p);
-// Number of line ends (CR bytes) in [from, from + length), at memory speed.
-std::size_t countLineEnds(TextView t, Offset from, Offset length);
+// The byte that ends a line in the active text: where the line index and the counts look.
+std::uint8_t lineBreakByte();
+// Number of line ends (CR bytes, or the given break byte) in [from, from + length), at
+// memory speed.
+std::size_t countLineEnds(TextView t, Offset from, Offset length, std::uint8_t breakByte = CR);
 // Display column of p, walking from the line start: a Tab goes to the next multiple of 8.
 DisplayColumn displayColumn(TextView t, Offset lineStart, Offset p);
 // Display column after byte b drawn at column d.

@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "core/cursor_moves.h"
+#include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "screen/function_key_bar.h"
 
@@ -23,7 +24,7 @@ int pageLines() { return ed().lastTextRow - slot().firstTextRow - 4; }
 void countLines() {
     screen::showWorking();
     FileSlot& s = slot();
-    s.lineNumber += countLineEnds(activeText(), s.countFrom, s.countLength);
+    s.lineNumber += lineEndsIn(s.countFrom, s.countLength);
 }
 
 Outcome pageDown() {

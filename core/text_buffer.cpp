@@ -9,20 +9,40 @@
 
 namespace core {
 
-bool openGap(Offset n) {
+bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offset newLength) {
     FileSlot& s = slot();
-    const Offset needed = s.textEnd + n;
-    if (needed < s.textEnd) return false;  // beyond any memory
-    if (needed > s.capacity) {
-        screen::showWorking();
-        const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-        if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
-        s.capacity = newSize;
+    s.lineIndex.settle();  // a count beside the editor may still read the text
+    const Offset oldEnd = s.textEnd;
+    const Offset tail = at + oldLength;
+    if (newLength > oldLength) {
+        const Offset needed = oldEnd + (newLength - oldLength);
+        if (needed < oldEnd) return false;  // beyond any memory
+        if (needed > s.capacity) {
+            screen::showWorking();
+            const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
+            if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+            s.capacity = newSize;
+        }
     }
     std::uint8_t* text = textBytes();
-    std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
-    s.textEnd = needed;
-    s.redrawFlags |= redraw::MODIFIED;
+    const std::size_t oldBreaks = countLineEnds(activeText(), at, oldLength, s.lineIndex.breakByte());
+    if (newLength != oldLength) std::memmove(text + at + newLength, text + tail, oldEnd - tail);
+    if (newLength) std::memcpy(text + at, source, newLength);
+    s.textEnd = oldEnd - oldLength + newLength;
+    s.lineIndex.replaced(text, s.textEnd, at, oldLength, newLength, oldBreaks);
+    return true;
+}
+
+void removeBytes(Offset at, Offset n) { replaceBytes(at, n, nullptr, 0); }
+
+void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks) {
+    FileSlot& s = slot();
+    s.lineIndex.replaced(textBytes(), s.textEnd, at, length, length, oldBreaks);
+}
+
+bool openGap(Offset n, const std::uint8_t* source) {
+    if (!replaceBytes(slot().cursor, 0, source, n)) return false;
+    slot().redrawFlags |= redraw::MODIFIED;
     adjustBookmarkForInsert(n);
     return true;
 }
@@ -36,11 +56,12 @@ void typeChar(std::uint8_t c) {
     std::uint8_t* text = textBytes();
     const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
                            text[s.cursor] != CR && (c != TAB || text[s.cursor] == TAB);
-    if (!overwrite) {
-        if (!openGap(1)) return;  // the key is lost
-        text = textBytes();
+    if (overwrite) {
+        replaceBytes(s.cursor, 1, &c, 1);
+    } else if (!openGap(1, &c)) {
+        return;  // the key is lost
     }
-    text[s.cursor] = c;
+    text = textBytes();
     // An LF right after a lone CR joins it into one line break: the line that began at
     // the LF now begins after it.
     if (c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
@@ -53,11 +74,9 @@ void typeChar(std::uint8_t c) {
 }
 
 void insertLineBreak() {
-    if (!openGap(2)) return;
+    static constexpr std::uint8_t BREAK[] = {CR, LF};
+    if (!openGap(2, BREAK)) return;
     FileSlot& s = slot();
-    std::uint8_t* text = textBytes();
-    text[s.cursor] = CR;
-    text[s.cursor + 1] = LF;
     screen::redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
@@ -71,8 +90,7 @@ void deleteChar() {
     const std::uint8_t b = text[s.cursor];
     recordDeleted(b);
     const bool lfFollows = s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
-    std::memmove(text + s.cursor, text + s.cursor + 1, s.textEnd - s.cursor - 1);
-    --s.textEnd;
+    removeBytes(s.cursor, 1);
     adjustBookmarkForDelete(1);
     if (b == CR) {  // the two lines become one
         if (lfFollows) deleteChar();
@@ -85,9 +103,8 @@ void deleteChar() {
 }
 
 void insertText(const std::uint8_t* source, Offset n) {
-    if (!openGap(n)) return;
+    if (!openGap(n, source)) return;
     FileSlot& s = slot();
-    if (n) std::memcpy(textBytes() + s.cursor, source, n);
     setWindowForCursor(s.cursor, s.cursorRow);
     s.redrawFlags |= redraw::WINDOW;
 }

@@ -2,6 +2,7 @@
 
 #include "core/commands.h"
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
 #include "files/show_error.h"
@@ -15,12 +16,14 @@ bool loadFile(const std::string& name) {
     const auto loaded = readFileIntoBlock(name);
     if (!loaded) return showError("can't read file");
     core::FileSlot& s = core::slot();
+    s.lineIndex.settle();  // a count of the old text may still read it
     const platform::BlockHandle old = s.textBlock;
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
+    core::indexNewText();
     s.redrawFlags |= core::redraw::FILE_NAME;
     return true;
 }
@@ -35,6 +38,7 @@ void clearSlot() {
     s.lineNumber = 1;
     s.redrawFlags |= core::redraw::FILE_NAME;
     platform::MemoryBlocks& blocks = core::machine().blocks;
+    core::indexNewText();
     s.capacity = blocks.resize(s.textBlock, core::BLOCK_STEP) ? core::BLOCK_STEP
                                                                : blocks.size(s.textBlock);
     core::gotoTextStart();

@@ -6,6 +6,7 @@
 
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "core/main_loop.h"
 #include "platform/pc/keystrokes.h"
@@ -85,6 +86,11 @@ Headless::Headless(platform::DosFiles& files, int columns, int rows)
     : machine(pc.machine(blocks, files)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
+}
+
+Headless::~Headless() {
+    core::ed().active.lineIndex.settle();
+    core::ed().other.lineIndex.settle();
 }
 
 Headless& Headless::keys(std::string_view names) {
@@ -209,6 +215,7 @@ void Headless::setText(std::string_view textWithCursor) {
         cursor = mark;
     }
     core::FileSlot& s = core::slot();
+    s.lineIndex.settle();
     const std::size_t size = bytes.size();
     if (!blocks.resize(s.textBlock, size)) throw std::runtime_error("no memory for the text");
     if (size) std::memcpy(blocks.address(s.textBlock), bytes.data(), size);
@@ -217,6 +224,7 @@ void Headless::setText(std::string_view textWithCursor) {
     s.hScroll = 0;
     s.marking = false;
     s.bookmarkSet = false;
+    core::indexNewText();
     const core::TextView t = core::activeText();
     s.lineNumber = 1 + core::countLineEnds(t, 0, core::lineStartOf(t, cursor));
     core::setWindowForCursor(cursor, core::ed().lastTextRow);

@@ -23,6 +23,8 @@ public:
     // With a file service of the test's own (one that fails on purpose) in place of the
     // host's.
     explicit Headless(platform::DosFiles& files, int columns = 80, int rows = 25);
+    // A line index still being counted reads a text block: it ends before the blocks go.
+    ~Headless() override;
 
     // --- the script ------------------------------------------------------------------
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,

@@ -1,0 +1,30 @@
+#include "core/line_counting.h"
+
+#include "core/line_rules.h"
+
+namespace core {
+namespace {
+
+// Below this a text is counted at once: it takes less time than reading it did.
+constexpr std::size_t COUNTED_BESIDE = std::size_t{16} << 20;
+
+}  // namespace
+
+std::size_t lineEndsIn(Offset from, Offset length) {
+    const FileSlot& s = slot();
+    const TextView t = activeText();
+    if (const auto n = s.lineIndex.breaksIn(t.bytes, from, length)) return *n;
+    return countLineEnds(t, from, length, lineBreakByte());
+}
+
+void indexNewText() {
+    FileSlot& s = slot();
+    s.lineIndex.settle();
+    const TextView t = activeText();
+    if (t.end < COUNTED_BESIDE)
+        s.lineIndex.build(t.bytes, t.end, lineBreakByte());
+    else
+        s.lineIndex.buildBeside(t.bytes, t.end, lineBreakByte());
+}
+
+}  // namespace core
