@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "core/cursor_moves.h"
+#include "core/display.h"
 #include "core/line_rules.h"
-#include "screen/function_key_bar.h"
-#include "screen/window_draw.h"
 
 namespace core {
 
@@ -17,12 +16,7 @@ bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offse
     if (newLength > oldLength) {
         const Offset needed = oldEnd + (newLength - oldLength);
         if (needed < oldEnd) return false;  // beyond any memory
-        if (needed > s.capacity) {
-            screen::showWorking();
-            const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-            if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
-            s.capacity = newSize;
-        }
+        if (!growTextBlock(needed)) return false;
     }
     std::uint8_t* text = textBytes();
     const std::size_t oldBreaks = countLineEnds(activeText(), at, oldLength, s.lineIndex.breakByte());
@@ -44,6 +38,17 @@ bool openGap(Offset n, const std::uint8_t* source) {
     if (!replaceBytes(slot().cursor, 0, source, n)) return false;
     slot().redrawFlags |= redraw::MODIFIED;
     adjustBookmarkForInsert(n);
+    return true;
+}
+
+bool growTextBlock(Offset needed) {
+    FileSlot& s = slot();
+    if (needed <= s.capacity) return true;
+    s.lineIndex.settle();  // the block may move under a count beside the editor
+    display().showWorking();
+    const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
+    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+    s.capacity = newSize;
     return true;
 }
 
@@ -77,7 +82,7 @@ void insertLineBreak() {
     static constexpr std::uint8_t BREAK[] = {CR, LF};
     if (!openGap(2, BREAK)) return;
     FileSlot& s = slot();
-    screen::redrawFromCursorLine();
+    display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
     s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
@@ -94,7 +99,7 @@ void deleteChar() {
     adjustBookmarkForDelete(1);
     if (b == CR) {  // the two lines become one
         if (lfFollows) deleteChar();
-        screen::redrawFromCursorLine();
+        display().redrawFromCursorLine();
         s.wantedColumn = s.cursorCol;
         s.redrawFlags |= redraw::MODIFIED;
         return;
@@ -114,15 +119,19 @@ void recordDeleted(std::uint8_t b) {
     if (e.undoCount < UNDO_MAX) e.undoChars[e.undoCount++] = b;
 }
 
-void adjustBookmarkForInsert(Offset n) {
+void adjustBookmarkForInsert(Offset n) { adjustBookmarkForInsertAt(slot().cursor, n); }
+
+void adjustBookmarkForDelete(Offset n) { adjustBookmarkForDeleteAt(slot().cursor, n); }
+
+void adjustBookmarkForInsertAt(Offset at, Offset n) {
     FileSlot& s = slot();
-    if (s.bookmarkSet && s.cursor <= s.bookmark) s.bookmark += n;
+    if (s.bookmarkSet && at <= s.bookmark) s.bookmark += n;
 }
 
-void adjustBookmarkForDelete(Offset n) {
+void adjustBookmarkForDeleteAt(Offset at, Offset n) {
     FileSlot& s = slot();
-    if (!s.bookmarkSet || s.cursor >= s.bookmark) return;
-    if (s.cursor + n + 1 < s.bookmark)
+    if (!s.bookmarkSet || at >= s.bookmark) return;
+    if (at + n + 1 < s.bookmark)
         s.bookmark -= n;
     else
         s.bookmarkSet = false;  // it lay on or right after the deleted bytes

@@ -20,13 +20,20 @@ void removeBytes(Offset at, Offset n);
 // The bytes [at, at + length) were rewritten where they stand (the case commands): the line
 // index counts them again. oldBreaks: the line breaks they held before.
 void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks);
+// The active block grown, in BLOCK_STEPs, to hold at least `needed` bytes; " Working" while
+// it grows. On failure nothing has changed.
+bool growTextBlock(Offset needed);
 void typeChar(std::uint8_t c);
 void insertLineBreak();
 void deleteChar();
 // The n bytes go in at the cursor, which stays in front of them.
 void insertText(const std::uint8_t* source, Offset n);
 void recordDeleted(std::uint8_t b);
+// The bookmark after n bytes went in, or were taken out, at the cursor; the ...At forms for
+// a change at another offset.
 void adjustBookmarkForInsert(Offset n);
 void adjustBookmarkForDelete(Offset n);
+void adjustBookmarkForInsertAt(Offset at, Offset n);
+void adjustBookmarkForDeleteAt(Offset at, Offset n);
 
 }  // namespace core
