@@ -61,7 +61,6 @@ Outcome cutBlock() {
     screen::showWorking();
     removeBytes(start, end - start);
     setWindowForCursor(start, s.cursorRow);
-    ed().shownPosition = POSITION_UNKNOWN;  // the cursor's cell may be the same, its line not
     leaveLineBreak();
     toggleMark();
     s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;

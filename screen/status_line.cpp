@@ -32,16 +32,16 @@ void drawStatusName() {
 void drawStatusPosition() {
     core::EditorState& e = core::ed();
     const core::FileSlot& s = core::slot();
-    const auto position = (static_cast<std::uint32_t>(s.cursorRow) << 16) |
-                          static_cast<std::uint32_t>(s.cursorCol);
+    const core::ShownPosition position{
+        s.lineNumber, static_cast<std::size_t>(s.cursorCol) + s.hScroll + 1};
     if (position == e.shownPosition) return;
     e.shownPosition = position;
     const int row = s.firstTextRow - 1;
     const int cols = e.screenColumns;
     writeText(row, cols - 15, "R ", e.highlightAttr);
-    writeText(row, cols - 13, fiveCells(s.lineNumber), e.highlightAttr);
+    writeText(row, cols - 13, fiveCells(position.line), e.highlightAttr);
     writeText(row, cols - 7, "C", e.highlightAttr);
-    writeText(row, cols - 5, fiveCells(s.cursorCol + s.hScroll + 1), e.highlightAttr);
+    writeText(row, cols - 5, fiveCells(position.column), e.highlightAttr);
 }
 
 void refreshStatus() {
