@@ -1,6 +1,8 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "app/key_dispatch.h"
 #include "core/abandon.h"
@@ -9,6 +11,7 @@
 #include "core/invariants.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "core/typed_run.h"
 #include "files/loading.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
@@ -39,6 +42,20 @@ bool idleStep() {
     if (screen::followScreenSize()) return true;
     screen::refreshStatus();
     return false;
+}
+
+// A typed key, with the typed keys already queued behind it (a paste): they go in with one
+// move of the text, as they would have one by one.
+void typeQueued(std::uint8_t first) {
+    const std::optional<KeyCode> next = queuedKey();
+    if (!next || !typesIntoText(*next)) {
+        typeChar(first);
+        return;
+    }
+    std::vector<std::uint8_t> run{first};
+    for (std::optional<KeyCode> k = next; k && typesIntoText(*k); k = queuedKey())
+        run.push_back(getKey().code);
+    typeRun(run.data(), run.size());
 }
 
 // One pass: bring the screen up to date, wait for a key, act on it. True when the
@@ -80,7 +97,7 @@ bool pass() {
             leaveLineBreak();
         }
     } else {
-        typeChar(key.code);
+        typeQueued(key.code);
     }
 #ifdef VEK_INVARIANTS
     checkInvariants();

@@ -125,7 +125,20 @@ Headless& Headless::type(std::string_view text) {
 }
 
 Headless& Headless::burst(std::string_view text) {
-    script_.push_back(Burst{std::string(text)});
+    Headless scratch;  // only for its script parsing
+    scratch.type(text);
+    Burst b;
+    for (const Event& e : scratch.script_) b.words.push_back(std::get<KeyEvent>(e).word);
+    script_.push_back(std::move(b));
+    return *this;
+}
+
+Headless& Headless::queue(std::string_view names) {
+    Headless scratch;
+    scratch.keys(names);
+    Burst b;
+    for (const Event& e : scratch.script_) b.words.push_back(std::get<KeyEvent>(e).word);
+    script_.push_back(std::move(b));
     return *this;
 }
 
@@ -165,11 +178,7 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         else
             p.pushKey(k->word);
     } else if (auto* b = std::get_if<Burst>(&e)) {
-        Headless scratch;  // only for its script parsing
-        for (char c : b->text) {
-            scratch.type(std::string_view(&c, 1));
-            p.pushKey(std::get<KeyEvent>(scratch.script_.back()).word);
-        }
+        for (const std::uint16_t word : b->words) p.pushKey(word);
     } else if (auto* s = std::get_if<ShiftEvent>(&e)) {
         if (s->toggle) {
             p.setShiftKeys(static_cast<std::uint8_t>(p.shiftFlags() ^ s->mask), s->mask);

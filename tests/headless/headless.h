@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/concrete_only.h"
 #include "platform/host/dos_files.h"
@@ -36,6 +37,8 @@ public:
     Headless& type(std::string_view text);
     // All the text's characters at once, as a paste would queue them.
     Headless& burst(std::string_view text);
+    // Keys by name as keys() reads them, all queued at once.
+    Headless& queue(std::string_view names);
     // A raw BIOS keystroke word.
     Headless& keystroke(std::uint16_t word);
     // "Shift" (left), "RShift", "Ctrl", "Alt": held until released; "Caps" toggles.
@@ -77,7 +80,7 @@ private:
         std::uint8_t heldFlags;  // shift keys held while it is read
     };
     struct Burst {
-        std::string text;
+        std::vector<std::uint16_t> words;
     };
     struct ShiftEvent {
         std::uint8_t flags, mask;
