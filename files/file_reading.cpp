@@ -20,15 +20,10 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     HeldBlock block(blocks, blocks.allocate(bytes));
     if (block.get() == platform::NO_BLOCK) return std::nullopt;
 
-    std::uint8_t* into = blocks.address(block.get());
-    std::size_t offset = 0;
-    // Never asks for more than the block has left, whatever the file does meanwhile.
-    while (offset < bytes) {
-        const auto got = f.read(file.handle(), into + offset, std::min(READ_CHUNK, bytes - offset));
-        if (!got.ok()) return std::nullopt;
-        if (got.value == 0) break;
-        offset += got.value;
-    }
+    // Never asks for more than the block holds, whatever the file does meanwhile.
+    const auto got = f.readWhole(file.handle(), blocks.address(block.get()), bytes, READ_CHUNK);
+    if (!got.ok()) return std::nullopt;
+    const std::size_t offset = got.value;
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
     return FileBlock{block.keep(), offset};
 }
