@@ -99,9 +99,7 @@ bool pass() {
     } else {
         typeQueued(key.code);
     }
-#ifdef VEK_INVARIANTS
-    checkInvariants();
-#endif
+    if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;
 }
 

@@ -5,7 +5,7 @@
 #include "prompt/prompt_line.h"
 #include "screen/video.h"
 
-namespace files {
+namespace prompt {
 
 bool showError(std::string_view message) {
     core::EditorState& e = core::ed();
@@ -20,8 +20,8 @@ bool showError(std::string_view message) {
     // message may dismiss it. The message is written first, so that the PC has something
     // new to show while the typed-ahead keys go.
     while (core::keyAvailable()) core::getKey();
-    prompt::awaitKey(show);
+    awaitKey(show);
     return false;
 }
 
-}  // namespace files
+}  // namespace prompt
