@@ -1,10 +1,10 @@
 // VEK: builds the PC, attaches the terminal to it and runs the editor.
 #include <csignal>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
+#include "app/command_line.h"
 #include "app/main_loop.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
@@ -18,6 +18,12 @@ constexpr const char* EXIT_BANNER =
 }  // namespace
 
 int main(int argc, char** argv) {
+    const app::CommandLine commandLine = app::parseCommandLine(argc, argv);
+    if (commandLine.exit) {
+        std::fputs(commandLine.out.c_str(), stdout);
+        std::fputs(commandLine.error.c_str(), stderr);
+        return commandLine.exitStatus;
+    }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("vek: standard input and output must be a terminal\n", stderr);
         return 1;
@@ -33,10 +39,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     pc.attach(&terminal);
-    std::optional<std::string> firstArgument;
-    if (argc > 1) firstArgument = argv[1];
+    app::StartUpRequest request;
+    request.fileNames = commandLine.options.files;
+    if (commandLine.options.lf) request.newTexts = core::LineBreak::Lf;
     try {
-        app::startUp(machine, firstArgument);
+        app::startUp(machine, request);
     } catch (const platform::pc::PowerOff&) {
         // The terminal went away or was told to go: nothing more can be asked or shown.
     }

@@ -7,6 +7,7 @@ cd "$(dirname "$0")"
 . scripts/need.sh
 need cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
 want kitty xvfb xdotool
+want lintian man-db dpkg-dev
 
 run() {  # build directory, then CMake options
     dir=$1

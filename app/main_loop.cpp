@@ -10,7 +10,9 @@
 #include "core/editor_state.h"
 #include "core/invariants.h"
 #include "core/keyboard.h"
+#include "core/line_counting.h"
 #include "core/text_buffer.h"
+#include "core/two_files.h"
 #include "core/typed_run.h"
 #include "files/loading.h"
 #include "screen/adapter.h"
@@ -117,9 +119,10 @@ void mainLoop() {
     }
 }
 
-void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
+void startUp(platform::Machine& m, const StartUpRequest& request) {
     attachMachine(m);
     ed() = EditorState{};
+    ed().newTextBreak = request.newTexts;
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
@@ -135,7 +138,15 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    if (firstArgument) files::loadFirstArgument(*firstArgument);
+    s.lineBreak = request.newTexts;
+    indexNewText();
+    const std::vector<std::string>& names = request.fileNames;
+    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+    if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
+        // Loaded as the first is, then put back behind it, where SWAP finds it.
+        files::loadFirstArgument(names[1]);
+        exchangeSlots();
+    }
     mainLoop();
 }
 

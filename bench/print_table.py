@@ -14,7 +14,9 @@ BASELINES = {
     "typedKey": "memmoveOfTheRest",
     "countLinesOverText": "memchrOverText",
     "textEndKey": "memchrOverWholeText",
+    "textEndKeyLf": "textEndKey",
     "loadToFirstScreen": "plainRead",
+    "loadLfToFirstScreen": "loadToFirstScreen",
     "saveWithF7": "plainWriteAndFsync",
     "exactAbsentFirstByte": "memchrOverWholeText",
     "exactRareFirstByte": "memchrOverWholeText",
@@ -27,6 +29,7 @@ BASELINES = {
 TARGETS = {
     "typedKey/0": (0.016, "one frame"),
     "textEndKey/1024": (0.3, "0.3 s"),
+    "textEndKeyLf/1024": (0.3, "0.3 s"),
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}

@@ -42,8 +42,13 @@ struct ShownPosition {
 // Marks the status numbers as not shown, so that the next chance draws them.
 inline constexpr ShownPosition POSITION_UNKNOWN{};
 
+// What ends a line in a text: CR (with an LF right after it belonging to the break), or a
+// lone LF. Decided when the text's file is read; no byte is ever converted.
+enum class LineBreak : std::uint8_t { Cr, Lf };
+
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
+    LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes
@@ -91,6 +96,7 @@ struct EditorState {
     std::uint8_t insertMode = 0x80;  // 0x80 insert, 0 overwrite
     ShownPosition shownPosition = POSITION_UNKNOWN;  // the numbers the status line shows
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
+    LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order

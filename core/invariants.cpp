@@ -20,9 +20,9 @@ bool afterEveryKey = false;
 std::size_t lineEndsBefore(const TextView& t, Offset from, Offset to) {
     std::size_t n = 0;
     for (Offset p = from; p < to; ++p) {
-        const void* cr = std::memchr(t.bytes + p, CR, to - p);
-        if (!cr) break;
-        p = static_cast<Offset>(static_cast<const std::uint8_t*>(cr) - t.bytes);
+        const void* end = std::memchr(t.bytes + p, t.lineEnd, to - p);
+        if (!end) break;
+        p = static_cast<Offset>(static_cast<const std::uint8_t*>(end) - t.bytes);
         ++n;
     }
     return n;
@@ -56,6 +56,7 @@ void checkInvariants() {
         broken("the cursor's line is on cursorRow");
     if (s.cursorCol < 0 || s.cursorCol >= ed().screenColumns) broken("cursorCol on the screen");
     if (s.hScroll % 8 != 0) broken("hScroll a multiple of 8");
+    if (s.lineIndex.breakByte() != t.lineEnd) broken("the line index counts the text's line ends");
     if (s.lineIndex.complete() && !s.lineIndex.agreesWith(t.bytes, t.end))
         broken("the line index counts the line ends of every piece");
 }

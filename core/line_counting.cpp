@@ -14,7 +14,7 @@ std::size_t lineEndsIn(Offset from, Offset length) {
     const FileSlot& s = slot();
     const TextView t = activeText();
     if (const auto n = s.lineIndex.breaksIn(t.bytes, from, length)) return *n;
-    return countLineEnds(t, from, length, lineBreakByte());
+    return countLineEnds(t, from, length);
 }
 
 void indexNewText() {
@@ -22,9 +22,9 @@ void indexNewText() {
     s.lineIndex.settle();
     const TextView t = activeText();
     if (t.end < COUNTED_BESIDE)
-        s.lineIndex.build(t.bytes, t.end, lineBreakByte());
+        s.lineIndex.build(t.bytes, t.end, t.lineEnd);
     else
-        s.lineIndex.buildBeside(t.bytes, t.end, lineBreakByte());
+        s.lineIndex.buildBeside(t.bytes, t.end, t.lineEnd);
 }
 
 }  // namespace core

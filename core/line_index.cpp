@@ -51,7 +51,7 @@ LineIndex& LineIndex::operator=(LineIndex&& other) noexcept {
 LineIndex::~LineIndex() = default;
 
 std::size_t LineIndex::count(const std::uint8_t* text, std::size_t from, std::size_t length) const {
-    return countLineEnds(TextView{text, from + length}, from, length, breakByte_);
+    return countByte(text + from, length, breakByte_);
 }
 
 void LineIndex::recountPieces(const std::uint8_t* text, std::size_t end, std::size_t first,
@@ -78,8 +78,8 @@ void LineIndex::buildBeside(const std::uint8_t* text, std::size_t end, std::uint
     c->thread = std::jthread([c = c.get(), text, end, piece = piece_, breakByte] {
         for (std::size_t i = 0; i < c->counts.size(); ++i) {
             const std::size_t from = i * piece;
-            c->counts[i] = static_cast<std::uint32_t>(countLineEnds(
-                TextView{text, end}, from, std::min(piece, end - from), breakByte));
+            c->counts[i] =
+                static_cast<std::uint32_t>(countByte(text + from, std::min(piece, end - from), breakByte));
         }
         c->done.store(true, std::memory_order_release);
     });

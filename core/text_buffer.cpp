@@ -19,7 +19,7 @@ bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offse
         if (!growTextBlock(needed)) return false;
     }
     std::uint8_t* text = textBytes();
-    const std::size_t oldBreaks = countLineEnds(activeText(), at, oldLength, s.lineIndex.breakByte());
+    const std::size_t oldBreaks = countByte(text + at, oldLength, s.lineIndex.breakByte());
     if (newLength != oldLength) std::memmove(text + at + newLength, text + tail, oldEnd - tail);
     if (newLength) std::memcpy(text + at, source, newLength);
     s.textEnd = oldEnd - oldLength + newLength;
@@ -53,14 +53,16 @@ bool growTextBlock(Offset needed) {
 }
 
 void typeChar(std::uint8_t c) {
-    if (c == CR) {
+    const std::uint8_t lineEnd = activeText().lineEnd;
+    // Enter breaks the line in either text; in an LF text so does the LF byte (Ctrl-J).
+    if (c == CR || c == lineEnd) {
         insertLineBreak();
         return;
     }
     FileSlot& s = slot();
     std::uint8_t* text = textBytes();
     const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
-                           text[s.cursor] != CR && (c != TAB || text[s.cursor] == TAB);
+                           text[s.cursor] != lineEnd && (c != TAB || text[s.cursor] == TAB);
     if (overwrite) {
         replaceBytes(s.cursor, 1, &c, 1);
     } else if (!openGap(1, &c)) {
@@ -69,7 +71,7 @@ void typeChar(std::uint8_t c) {
     text = textBytes();
     // An LF right after a lone CR joins it into one line break: the line that began at
     // the LF now begins after it.
-    if (c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
+    if (lineEnd == CR && c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
         ++s.topLine;
     s.redrawFlags |= redraw::CURSOR_LINE;
     const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
@@ -79,9 +81,9 @@ void typeChar(std::uint8_t c) {
 }
 
 void insertLineBreak() {
-    static constexpr std::uint8_t BREAK[] = {CR, LF};
-    if (!openGap(2, BREAK)) return;
     FileSlot& s = slot();
+    const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
+    if (!openGap(lineBreak.size(), reinterpret_cast<const std::uint8_t*>(lineBreak.data()))) return;
     display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
@@ -94,10 +96,11 @@ void deleteChar() {
     std::uint8_t* text = textBytes();
     const std::uint8_t b = text[s.cursor];
     recordDeleted(b);
-    const bool lfFollows = s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
+    const TextView t = activeText();
+    const bool lfFollows = t.crText() && s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
     removeBytes(s.cursor, 1);
     adjustBookmarkForDelete(1);
-    if (b == CR) {  // the two lines become one
+    if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
         display().redrawFromCursorLine();
         s.wantedColumn = s.cursorCol;

@@ -1,6 +1,7 @@
 #include "core/typed_run.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "core/cursor_moves.h"
@@ -28,8 +29,11 @@ void typeRun(const std::uint8_t* codes, std::size_t n) {
     const std::uint8_t laterMode = readShiftFlags() & platform::shift::INSERT;
 
     // The text the keys leave: old[0, start) + typed + old[start + consumed, end). An
-    // overwriting key takes the place of the old byte the cursor stands on; Enter puts a CR
-    // LF in front of it; every other key goes in in front of it.
+    // overwriting key takes the place of the old byte the cursor stands on; Enter (and in
+    // an LF text the LF key too) puts the text's line break in front of it; every other key
+    // goes in in front of it.
+    const std::uint8_t lineEnd = old.lineEnd;
+    const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
     std::vector<std::uint8_t> typed;
     typed.reserve(n + n / 8);
     Offset consumed = 0;
@@ -42,17 +46,16 @@ void typeRun(const std::uint8_t* codes, std::size_t n) {
     };
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t c = codes[i];
-        if (c == CR) {
-            inserted(2);
-            typed.push_back(CR);
-            typed.push_back(LF);
+        if (c == CR || c == lineEnd) {
+            inserted(lineBreak.size());
+            typed.insert(typed.end(), lineBreak.begin(), lineBreak.end());
             ++enters;
             continue;
         }
         ++characters;
         const Offset at = start + consumed;  // the old byte under the cursor
         const bool inserting = (i == 0 ? firstMode : laterMode) != 0;
-        const bool overwrite = !inserting && at < old.end && old.at(at) != CR &&
+        const bool overwrite = !inserting && at < old.end && old.at(at) != lineEnd &&
                                (c != TAB || old.at(at) == TAB);
         if (overwrite) {
             ++consumed;

@@ -21,11 +21,15 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     if (block.get() == platform::NO_BLOCK) return std::nullopt;
 
     // Never asks for more than the block holds, whatever the file does meanwhile.
-    const auto got = f.readWhole(file.handle(), blocks.address(block.get()), bytes, READ_CHUNK);
+    std::uint8_t* into = blocks.address(block.get());
+    const auto got = f.readWhole(file.handle(), into, bytes, READ_CHUNK);
     if (!got.ok()) return std::nullopt;
     const std::size_t offset = got.value;
+    // The first CR decides a CR text at once; only an LF text is read to its end for one.
+    core::LineBreakScan lineBreaks;
+    lineBreaks.add(into, offset);
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
-    return FileBlock{block.keep(), offset};
+    return FileBlock{block.keep(), offset, lineBreaks};
 }
 
 bool fileExists(const std::string& name) {

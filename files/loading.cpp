@@ -2,6 +2,7 @@
 
 #include "core/editor_state.h"
 #include "core/line_counting.h"
+#include "core/line_rules.h"
 #include "core/paging.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
@@ -21,6 +22,7 @@ bool loadFile(const std::string& name) {
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
+    s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     core::indexNewText();
@@ -32,6 +34,7 @@ void clearSlot() {
     core::FileSlot& s = core::slot();
     s.fileName.clear();
     s.textEnd = 0;
+    s.lineBreak = core::ed().newTextBreak;
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);
     s.marking = false;
     s.bookmarkSet = false;

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/editor_state.h"
 #include "core/line_index.h"
 #include "core/line_rules.h"
+#include "tests/headless/headless.h"
 
 namespace {
 
@@ -87,10 +89,29 @@ TEST(LineIndex, CountedBesideTheEditorIsCompleteOnceSettled) {
     ASSERT_TRUE(index.complete());
     EXPECT_TRUE(index.agreesWith(text.data(), text.size()));
     EXPECT_EQ(index.breaksIn(text.data(), 10, text.size() - 20), fresh(text, 10, text.size() - 20, core::CR));
-    // A change waits for a running count before it moves the text.
-    index.buildBeside(text.data(), text.size(), core::CR);
-    replace(text, index, 5, 0, Bytes(100, core::CR));
-    EXPECT_TRUE(index.agreesWith(text.data(), text.size()));
+}
+
+// A text large enough to be counted beside the editor, edited before the count can have
+// ended: every change waits for the count, so that the counts it takes over still hold.
+TEST(LineIndex, KeysRightAfterALargeTextCameWaitForItsCount) {
+    for (const core::LineBreak lineBreak : {core::LineBreak::Cr, core::LineBreak::Lf}) {
+        const std::string line = lineBreak == core::LineBreak::Lf ? "some words\n" : "some words\r\n";
+        std::string text;
+        while (text.size() < (std::size_t{20} << 20)) text += line;
+        headless::Headless h;
+        h.start();
+        h.setText("|" + text, lineBreak);
+        core::FileSlot& s = core::slot();
+        h.keys("a Enter b Del Del C-Enter");
+        h.run();
+        ASSERT_TRUE(s.lineIndex.agreesWith(core::textBytes(), s.textEnd));
+        h.keys("C-PgDn");
+        h.run();
+        const std::uint8_t* bytes = core::textBytes();
+        EXPECT_EQ(s.lineNumber, 1 + fresh(Bytes(bytes, bytes + core::lineStartOf(core::activeText(), s.cursor)), 0,
+                                          core::lineStartOf(core::activeText(), s.cursor),
+                                          core::lineEndByte(lineBreak)));
+    }
 }
 
 TEST(LineIndex, CopiesWaitForTheCountAndKeepIt) {

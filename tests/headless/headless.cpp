@@ -210,7 +210,13 @@ bool Headless::runGuarded(const std::function<void()>& body) {
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
-    return runGuarded([&] { app::startUp(machine, firstArgument); });
+    app::StartUpRequest request;
+    if (firstArgument) request.fileNames.push_back(*firstArgument);
+    return start(request);
+}
+
+bool Headless::start(const app::StartUpRequest& request) {
+    return runGuarded([&] { app::startUp(machine, request); });
 }
 
 bool Headless::run() {
@@ -222,6 +228,11 @@ void Headless::startWith(std::string_view textWithCursor, std::string_view keyNa
     setText(textWithCursor);
     keys(keyNames);
     run();
+}
+
+void Headless::setText(std::string_view textWithCursor, core::LineBreak lineBreak) {
+    core::slot().lineBreak = lineBreak;
+    setText(textWithCursor);
 }
 
 void Headless::setText(std::string_view textWithCursor) {
@@ -244,8 +255,9 @@ void Headless::setText(std::string_view textWithCursor) {
     s.bookmarkSet = false;
     core::indexNewText();
     // Counted here byte by byte, not with the line rules' fast count that tests check.
+    const char lineEnd = static_cast<char>(core::lineEndByte(s.lineBreak));
     s.lineNumber = 1;
-    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == '\r';
+    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == lineEnd;
     core::setWindowForCursor(cursor, core::ed().lastTextRow);
     s.redrawFlags = core::redraw::WINDOW | core::redraw::FILE_NAME;
 }

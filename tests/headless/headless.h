@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/main_loop.h"
 #include "platform/concrete_only.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
@@ -52,13 +53,17 @@ public:
     // Start-up with the given first argument, then the main loop until the script ends.
     // True when the editor ended by itself (QUIT) rather than by running out of keys.
     bool start(std::optional<std::string> firstArgument = std::nullopt);
+    // Start-up as the command line asks it.
+    bool start(const app::StartUpRequest& request);
     // The main loop again, from the top of a pass, with the keys scripted since.
     bool run();
     // Start-up, then the text as a load would leave it, then the keys by name, run.
     void startWith(std::string_view textWithCursor, std::string_view keyNames);
-    // Replaces the active text as a load would, with the cursor at the '|' of the text
+    // Replaces the active text as a load would, keeping its line break, with the cursor at the '|' of the text
     // when there is one (the '|' is not part of the text).
     void setText(std::string_view textWithCursor);
+    // The same, with the line break its file would have given it.
+    void setText(std::string_view textWithCursor, core::LineBreak lineBreak);
     std::string text() const;            // the active text
     std::string textWithCursor() const;  // with '|' at the cursor
 

@@ -72,17 +72,18 @@ struct Start {
     int columns, rows;
     bool split, onFirstRow, overwrite, bookmark, marking;
     std::string before;  // keys taken one by one before the run (moves, a scroll)
+    core::LineBreak lineBreak = core::LineBreak::Cr;
 };
 
 std::string runKeys(const Start& st, const std::string& keys) {
     Headless h(st.columns, st.rows);
     h.start();
-    h.setText(st.textWithCursor);
+    h.setText(st.textWithCursor, st.lineBreak);
     // Line-index pieces of a few bytes: the invariants compare them with a fresh count
     // after every key, the run's one move of the text included.
     core::FileSlot& s = core::slot();
     s.lineIndex = core::LineIndex(1 + st.textWithCursor.size() % 7);
-    s.lineIndex.build(core::textBytes(), s.textEnd, core::CR);
+    s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(st.lineBreak));
     if (st.split) {
         core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
         screen::relayoutWindows();
@@ -145,6 +146,11 @@ TEST(TypedRun, EndsAsOneByOneInTheCasesThatAreEasyToGetWrong) {
          {"ab|cd", 80, 25, false, false, false, true, false, "Left"}, "x y Enter z"},
         {"the lower window of a split view",
          {"1\r\n2\r\n3\r\n4|", 40, 12, true, false, false, false, true, ""}, "a Enter b Enter c Enter d"},
+        {"in an LF text Enter and the LF key each break the line with one LF",
+         {"a\r|b\nc", 40, 12, false, true, false, true, false, "", core::LineBreak::Lf},
+         "x Enter C-Enter y Enter"},
+        {"overwrite in an LF text stops at the LF and runs over a lone CR",
+         {"|ab\rc\nd", 80, 25, false, false, true, false, false, "", core::LineBreak::Lf}, "w x y z v Enter q"},
     };
     for (const Case& c : cases) EXPECT_EQ(runKeys(c.start, c.keys), runKeys(c.start, onePerKey(c.keys))) << c.what;
 }
@@ -163,11 +169,13 @@ TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
         for (unsigned i = rng() % 40; i > 0; --i) text += TEXT_BYTES[rng() % (sizeof TEXT_BYTES - 1)];
         if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), std::string(30 + rng() % 120, 'w'));
         std::size_t cursor = rng() % (text.size() + 1);
-        if (cursor > 0 && cursor < text.size() && text[cursor - 1] == '\r' && text[cursor] == '\n')
-            ++cursor;  // never between the CR and the LF
+        const core::LineBreak lineBreak = rng() % 3 == 0 ? core::LineBreak::Lf : core::LineBreak::Cr;
+        if (lineBreak == core::LineBreak::Cr && cursor > 0 && cursor < text.size() &&
+            text[cursor - 1] == '\r' && text[cursor] == '\n')
+            ++cursor;  // never between the CR and the LF of a CR text's break
         const auto& size = sizes[rng() % 3];
         Start st{text.substr(0, cursor) + "|" + text.substr(cursor), size[0], size[1],
-                 rng() % 3 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0, rng() % 4 == 0, ""};
+                 rng() % 3 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0, rng() % 4 == 0, "", lineBreak};
         // Sometimes far right on a long line first, so that the window is scrolled.
         if (rng() % 4 == 0) st.before = "End";
         if (rng() % 5 == 0) st.before += " Right Right";
@@ -179,7 +187,8 @@ TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
             else
                 keys += std::string(TYPED[rng() % std::size(TYPED)]) + " ";
         }
-        nameTheCase = "seed " + std::to_string(seed) + ", text \"" + shown(st.textWithCursor) +
+        nameTheCase = "seed " + std::to_string(seed) + (lineBreak == core::LineBreak::Lf ? ", LF" : "") +
+                      ", text \"" + shown(st.textWithCursor) +
                       "\", before \"" + st.before + "\", keys " + keys;
         const std::string together = runKeys(st, keys);
         const std::string oneByOne = runKeys(st, onePerKey(keys));
