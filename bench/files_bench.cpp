@@ -1,18 +1,23 @@
 // Loading a 100 MB and a 1 GB file to the first screen, and F7 Enter on it, beside the
-// plain read and write+fsync of the same bytes. Each reports the peak memory the step
+// plain read and write+fsync of the same bytes. The load also beside its limit: the file
+// read into fresh memory advised for huge pages, by the host's own reading threads; and
+// the time until the line index of the loaded text is counted too. Each reports the peak memory the step
 // added (the high-water mark of the resident set, reset before the step) against the
 // file's size. The files live in a scratch directory that goes at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/editor_state.h"
+#include "platform/host/dos_files.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -95,12 +100,15 @@ void loadToFirstScreenOf(benchmark::State& state, bool lf) {
     std::size_t peak = 0;
     for (auto _ : state) {
         PeakMemory memory;
-        headless::Headless h;
-        h.start(name);  // start-up, the load and the first screen; then the keys run out
+        auto h = std::make_unique<headless::Headless>();
+        h->start(name);  // start-up, the load and the first screen; then the keys run out
         peak = std::max(peak, memory.addedBytes());
         if (core::slot().textEnd != bytes) state.SkipWithError("the file did not load");
         if ((core::slot().lineBreak == core::LineBreak::Lf) != lf)
             state.SkipWithError("the file's line break was not seen");
+        state.PauseTiming();  // the editor's end (the line count beside it, the text's memory)
+        h.reset();
+        state.ResumeTiming();
     }
     report(state, bytes, peak);
 }
@@ -115,7 +123,8 @@ void plainRead(benchmark::State& state) {
     std::size_t peak = 0;
     for (auto _ : state) {
         PeakMemory memory;
-        std::vector<char> buffer(bytes);
+        auto owned = std::make_unique<std::vector<char>>(bytes);
+        std::vector<char>& buffer = *owned;
         const int fd = ::open(name.c_str(), O_RDONLY);
         std::size_t got = 0;
         for (ssize_t n; got < bytes && (n = ::read(fd, buffer.data() + got, bytes - got)) > 0;)
@@ -123,8 +132,46 @@ void plainRead(benchmark::State& state) {
         ::close(fd);
         benchmark::DoNotOptimize(buffer.data());
         peak = std::max(peak, memory.addedBytes());
+        state.PauseTiming();
+        owned.reset();
+        state.ResumeTiming();
     }
     report(state, bytes, peak);
+}
+
+void readIntoHugePages(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
+    const std::string& name = textFile(bytes);
+    platform::host::HostDosFiles files;
+    for (auto _ : state) {
+        void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) return state.SkipWithError("no memory for the file");
+        ::madvise(memory, bytes, MADV_HUGEPAGE);
+        const auto opened = files.openForReading(name);
+        const auto got = files.readWhole(opened.value, static_cast<std::uint8_t*>(memory), bytes, 65532);
+        files.close(opened.value);
+        if (!got.ok() || got.value != bytes) state.SkipWithError("the read fell short");
+        benchmark::DoNotOptimize(memory);
+        state.PauseTiming();
+        ::munmap(memory, bytes);
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes) / MB;
+}
+
+void loadUntilIndexed(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
+    const std::string& name = textFile(bytes);
+    for (auto _ : state) {
+        auto h = std::make_unique<headless::Headless>();
+        h->start(name);
+        core::slot().lineIndex.settle();
+        if (core::slot().textEnd != bytes) state.SkipWithError("the file did not load");
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes) / MB;
 }
 
 void saveWithF7(benchmark::State& state) {
@@ -172,5 +219,7 @@ void plainWriteAndFsync(benchmark::State& state) {
 BENCHMARK(loadToFirstScreen)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadLfToFirstScreen)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainRead)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(readIntoHugePages)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadUntilIndexed)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveWithF7)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWriteAndFsync)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);

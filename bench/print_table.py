@@ -15,8 +15,14 @@ BASELINES = {
     "countLinesOverText": "memchrOverText",
     "textEndKey": "memchrOverWholeText",
     "textEndKeyLf": "textEndKey",
-    "loadToFirstScreen": "plainRead",
+    "loadToFirstScreen": "readIntoHugePages",
     "loadLfToFirstScreen": "loadToFirstScreen",
+    "loadUntilIndexed": "loadToFirstScreen",
+    "plainRead": "readIntoHugePages",
+    "typedKeyAtStartOf": "memmoveOfAll",
+    "textEndKeyAfterEdit": "textEndKey",
+    "textEndKeyWhileCounted": "memchrOverWholeText",
+    "indexWholeText": "memchrOverWholeText",
     "saveWithF7": "plainWriteAndFsync",
     "exactAbsentFirstByte": "memchrOverWholeText",
     "exactRareFirstByte": "memchrOverWholeText",
@@ -28,8 +34,22 @@ BASELINES = {
 # What a user must never wait longer for, in seconds.
 TARGETS = {
     "typedKey/0": (0.016, "one frame"),
-    "textEndKey/1024": (0.3, "0.3 s"),
-    "textEndKeyLf/1024": (0.3, "0.3 s"),
+    "textEndKey/1024": (0.02, "20 ms"),
+    "textEndKeyAfterEdit/1024": (0.02, "20 ms"),
+    "textEndKeyLf/1024": (0.02, "20 ms"),
+    "pasteAtStart/100": (0.1, "0.1 s"),
+}
+
+# At most this many times the yardstick of the same run.
+RATIO_TARGETS = {
+    "loadToFirstScreen/1024": (1.5, "1.5 × the limit"),
+    "typedKeyAtStartOf/100": (1.5, "1.5 × the memmove"),
+    "typedKeyAtStartOf/1024": (1.5, "1.5 × the memmove"),
+}
+
+# At most this many seconds more than the yardstick of the same run.
+LATER_TARGETS = {
+    "loadUntilIndexed/1024": (1.0, "indexed within 1 s of the first screen"),
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -105,6 +125,13 @@ def main():
         if name in TARGETS:
             limit, what = TARGETS[name]
             target = f"{what}: {'met' if seconds(b) <= limit else 'missed'} ({seconds(b) / limit:.2f} ×)"
+        if name in RATIO_TARGETS and r:
+            limit, what = RATIO_TARGETS[name]
+            target = f"{what}: {'met' if r <= limit else 'missed'}"
+        if name in LATER_TARGETS and base:
+            limit, what = LATER_TARGETS[name]
+            later = seconds(b) - seconds(base)
+            target = f"{what}: {'met' if later <= limit else 'missed'} ({shown(max(later, 0))} later)"
         print(f"| {name} | {note} | {shown(seconds(b))} | {base['name'] if base else ''} | "
               f"{shown(seconds(base)) if base else ''} | {f'{r:.2f} ×' if r else ''} | {target} |")
 

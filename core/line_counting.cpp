@@ -11,10 +11,7 @@ constexpr std::size_t COUNTED_BESIDE = std::size_t{16} << 20;
 }  // namespace
 
 std::size_t lineEndsIn(Offset from, Offset length) {
-    const FileSlot& s = slot();
-    const TextView t = activeText();
-    if (const auto n = s.lineIndex.breaksIn(t.bytes, from, length)) return *n;
-    return countLineEnds(t, from, length);
+    return slot().lineIndex.breaksIn(textBytes(), from, length);
 }
 
 void indexNewText() {

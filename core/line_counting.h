@@ -1,5 +1,5 @@
 #pragma once
-// Line counts over the active text, from its line index where that is complete.
+// Line counts over the active text, from its line index.
 #include "core/editor_state.h"
 
 namespace core {

@@ -10,6 +10,7 @@ namespace core {
 
 struct LineIndex::Count {
     std::vector<std::uint32_t> counts;
+    std::atomic<std::size_t> piecesDone{0};  // counts[0, piecesDone) are final
     std::atomic<bool> done{false};
     std::jthread thread;  // declared last: it ends before the counts go
 };
@@ -80,6 +81,7 @@ void LineIndex::buildBeside(const std::uint8_t* text, std::size_t end, std::uint
             const std::size_t from = i * piece;
             c->counts[i] =
                 static_cast<std::uint32_t>(countByte(text + from, std::min(piece, end - from), breakByte));
+            c->piecesDone.store(i + 1, std::memory_order_release);
         }
         c->done.store(true, std::memory_order_release);
     });
@@ -101,15 +103,22 @@ bool LineIndex::complete() const {
     return true;
 }
 
-std::optional<std::size_t> LineIndex::breaksIn(const std::uint8_t* text, std::size_t from,
-                                               std::size_t length) const {
-    if (!complete()) return std::nullopt;
+std::size_t LineIndex::breaksIn(const std::uint8_t* text, std::size_t from, std::size_t length) const {
+    // While the count runs, the pieces it has finished are used and the rest is counted
+    // from the bytes: never slower than counting them all.
+    const std::vector<std::uint32_t>* counts = &counts_;
+    std::size_t ready = counts_.size();
+    if (!complete()) {
+        counts = &running_->counts;
+        ready = running_->piecesDone.load(std::memory_order_acquire);
+    }
     const std::size_t to = from + length;
     const std::size_t firstWhole = (from + piece_ - 1) / piece_;
-    const std::size_t lastWhole = to / piece_;  // pieces [firstWhole, lastWhole) lie inside
+    // Pieces [firstWhole, lastWhole) lie inside and are counted.
+    const std::size_t lastWhole = std::min(to / piece_, std::max(ready, firstWhole));
     if (firstWhole >= lastWhole) return count(text, from, length);
     std::size_t n = count(text, from, firstWhole * piece_ - from);
-    for (std::size_t i = firstWhole; i < lastWhole; ++i) n += counts_[i];
+    for (std::size_t i = firstWhole; i < lastWhole; ++i) n += (*counts)[i];
     return n + count(text, lastWhole * piece_, to - lastWhole * piece_);
 }
 

@@ -6,8 +6,8 @@
 // moved across it), far less than the move of the text itself.
 //
 // A large text is counted on a thread of its own after its load, so that its first screen
-// does not wait; until that count is done the index is not complete and line counts are
-// made from the bytes as before. Whatever changes the text or its block waits for it first.
+// does not wait; until that count is done the pieces it has not reached are counted from
+// their bytes. Whatever changes the text or its block waits for it first.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,10 +38,10 @@ public:
     // True when the counts stand for the text; never waits.
     bool complete() const;
 
-    // Line breaks in text[from, from + length), from the pieces where the index is
-    // complete; nothing while it is still being counted.
-    std::optional<std::size_t> breaksIn(const std::uint8_t* text, std::size_t from,
-                                        std::size_t length) const;
+    // Line breaks in text[from, from + length): the pieces inside it from their counts,
+    // the bytes at its ends (and, while the count still runs, those of the pieces it has
+    // not reached) counted.
+    std::size_t breaksIn(const std::uint8_t* text, std::size_t from, std::size_t length) const;
 
     // The text, now `end` bytes long, holds newLength bytes at `at` where it held oldLength
     // bytes with oldBreaks line breaks among them; what followed them has moved with the

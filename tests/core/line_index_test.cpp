@@ -84,7 +84,13 @@ TEST(LineIndex, CountedBesideTheEditorIsCompleteOnceSettled) {
     Bytes text = randomBytes(rng, 1 << 20, "abcdefg\r\n");
     core::LineIndex index(4096);
     index.buildBeside(text.data(), text.size(), core::CR);
-    // A count while it runs comes from the bytes; settled, from the pieces.
+    // While the count runs, from the pieces it has done and the bytes of the rest; settled,
+    // from the pieces.
+    for (int i = 0; i < 20; ++i) {
+        const std::size_t from = rng() % text.size();
+        const std::size_t length = rng() % (text.size() - from + 1);
+        ASSERT_EQ(index.breaksIn(text.data(), from, length), fresh(text, from, length, core::CR));
+    }
     index.settle();
     ASSERT_TRUE(index.complete());
     EXPECT_TRUE(index.agreesWith(text.data(), text.size()));
