@@ -109,7 +109,7 @@ def main():
     print("| benchmark | note | time | yardstick | its time | ratio | target |")
     print("|---|---|---|---|---|---|---|")
     for b in rows:
-        name = b["name"]
+        name = b["name"].split("/iterations:")[0]
         if b.get("error_occurred"):
             print(f"| {name} | {b.get('error_message', 'failed')} | | | | | |")
             continue
@@ -120,19 +120,25 @@ def main():
             notes.append(f"{shown(seconds(b) / b['cells'])} a cell")
         if "peak_per_file" in b:
             notes.append(f"peak {b['peak_per_file']:.3g} × the file")
+        if "per_limit" in b:
+            # The limit read after each load, on the same machine moment: the ratio of
+            # their medians says more than two benchmarks minutes apart.
+            notes.append(f"{b['per_limit']:.2f} × the huge-page read after each load "
+                         f"({shown(b['limit_ms'] / 1000)})")
         note = ", ".join(notes)
         target = ""
         if name in TARGETS:
             limit, what = TARGETS[name]
             target = f"{what}: {'met' if seconds(b) <= limit else 'missed'} ({seconds(b) / limit:.2f} ×)"
-        if name in RATIO_TARGETS and r:
+        if name in RATIO_TARGETS and (r or "per_limit" in b):
             limit, what = RATIO_TARGETS[name]
-            target = f"{what}: {'met' if r <= limit else 'missed'}"
+            got = b.get("per_limit", r)
+            target = f"{what}: {'met' if got <= limit else 'missed'} ({got:.2f} ×)"
         if name in LATER_TARGETS and base:
             limit, what = LATER_TARGETS[name]
             later = seconds(b) - seconds(base)
             target = f"{what}: {'met' if later <= limit else 'missed'} ({shown(max(later, 0))} later)"
-        print(f"| {name} | {note} | {shown(seconds(b))} | {base['name'] if base else ''} | "
+        print(f"| {b['name']} | {note} | {shown(seconds(b))} | {base['name'] if base else ''} | "
               f"{shown(seconds(base)) if base else ''} | {f'{r:.2f} ×' if r else ''} | {target} |")
 
 

@@ -25,6 +25,18 @@ void preferHugePages(std::uint8_t* data, std::size_t bytes) {
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// A large block starts on a huge-page boundary, so that every 2 MB of it can be one huge
+// page: from malloc's own address (16 bytes into a mapping of its own) the read of a 1 GB
+// file into the block took twice as long.
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+
+std::uint8_t* newBlockMemory(std::size_t bytes) {
+    if (bytes < LARGE_BLOCK) return static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1));
+    const std::size_t rounded = (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    if (rounded < bytes) return nullptr;
+    return static_cast<std::uint8_t*>(std::aligned_alloc(HUGE_PAGE, rounded));
+}
+
 // A new block this large is about to be filled (a file read into it, a block copied in).
 // The kernel clears every fresh page before it is written, and on a large block that costs
 // more than the filling itself; a second thread faults the pages in from the block's end
@@ -67,7 +79,7 @@ HostMemoryBlocks::~HostMemoryBlocks() {
 BlockHandle HostMemoryBlocks::allocate(std::size_t bytes) {
     if (bytes > limit_ - held_) return NO_BLOCK;
     // A block of 0 bytes still has an address, so callers need no special case.
-    auto* data = static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1));
+    std::uint8_t* data = newBlockMemory(bytes);
     if (!data) return NO_BLOCK;
     preferHugePages(data, bytes);
     held_ += bytes;
