@@ -64,7 +64,7 @@ EDITORS = {
 # when the machine cannot give that much without swapping.
 MEMORY_FACTOR = {"vek": 1.1, "vim": 1.5, "neovim": 1.5, "nano": 3.0, "micro": 5.0, "dte": 3.0,
                  "ne": 3.0, "mcedit": 3.0}
-TIMEOUT = 300.0  # seconds for a first screen or an end key before the run is given up
+TIMEOUT = 60.0  # seconds for a first screen or an end key before the run is given up
 STEP_TIMEOUT = 60.0  # the same for each later step (keys, the paste)
 
 
@@ -144,9 +144,11 @@ class Tmux:
             raise RuntimeError(f"tmux {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout
 
-    def start(self, session, argv):
+    def start(self, session, argv, cwd):
+        # In the files' directory: what an editor leaves beside its file (an autosave, a
+        # swap file) goes where the restore between starts clears it.
         out = self.call("new-session", "-d", "-s", session, "-x", str(self.columns), "-y", str(self.rows),
-                        "-P", "-F", "#{pane_pid}", "--", *argv)
+                        "-c", cwd, "-P", "-F", "#{pane_pid}", "--", *argv)
         return int(out.strip())
 
     def screen(self, session):
@@ -248,7 +250,7 @@ def measure(tmux, editor, argv, path, idle, state=None, paste=None):
     session = "run"
     ed = EDITORS[editor]
     since = time.perf_counter()
-    pid = tmux.start(session, argv)
+    pid = tmux.start(session, argv, os.path.dirname(path))
 
     def timed(keys, text, send=None):
         t0 = time.perf_counter()

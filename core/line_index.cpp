@@ -106,12 +106,10 @@ bool LineIndex::complete() const {
 std::size_t LineIndex::breaksIn(const std::uint8_t* text, std::size_t from, std::size_t length) const {
     // While the count runs, the pieces it has finished are used and the rest is counted
     // from the bytes: never slower than counting them all.
-    const std::vector<std::uint32_t>* counts = &counts_;
-    std::size_t ready = counts_.size();
-    if (!complete()) {
-        counts = &running_->counts;
-        ready = running_->piecesDone.load(std::memory_order_acquire);
-    }
+    // complete() first: a count that has ended is taken over by it.
+    const bool whole = complete();
+    const std::vector<std::uint32_t>* counts = whole ? &counts_ : &running_->counts;
+    const std::size_t ready = whole ? counts_.size() : running_->piecesDone.load(std::memory_order_acquire);
     const std::size_t to = from + length;
     const std::size_t firstWhole = (from + piece_ - 1) / piece_;
     // Pieces [firstWhole, lastWhole) lie inside and are counted.

@@ -163,7 +163,7 @@ TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
     const auto began = std::chrono::steady_clock::now();
     std::signal(SIGABRT, sayWhichCase);
     const int sizes[][2] = {{80, 25}, {40, 12}, {60, 14}};
-    for (unsigned seed = 0; seed < 1500; ++seed) {
+    for (unsigned seed = 0; seed < 2500; ++seed) {
         std::mt19937 rng(seed);
         std::string text;
         for (unsigned i = rng() % 40; i > 0; --i) text += TEXT_BYTES[rng() % (sizeof TEXT_BYTES - 1)];
