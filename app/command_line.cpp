@@ -18,9 +18,11 @@ constexpr std::string_view VERSION = "--version";
 constexpr std::array OPTION_ROWS{
     OptionRow{"--lf", "", "new and empty texts end their lines with LF",
               [](Options& o, std::string_view) { o.lf = true; }},
-    OptionRow{"--adapter", "NAME", "",
+    OptionRow{"--adapter", "NAME", "the PC's display adapter: cga, mda, hgc, hgc+, incolor, ega,\n"
+              "                  ega-mono, mcga, vga (the default), vga-mono, vga+hgc+",
               [](Options& o, std::string_view v) { o.adapter = std::string(v); }},
-    OptionRow{"--chipset", "NAME", "",
+    OptionRow{"--chipset", "NAME", "the VGA's SVGA chipset (vesa by default, none for a plain\n"
+              "                  VGA; the manual page lists them)",
               [](Options& o, std::string_view v) { o.chipset = std::string(v); }},
     OptionRow{"--window", "", "", [](Options& o, std::string_view) { o.window = true; }},
 };

@@ -15,6 +15,8 @@
 #include "core/two_files.h"
 #include "core/typed_run.h"
 #include "files/loading.h"
+#include "modes/text_modes.h"
+#include "prompt/critical_error.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
 #include "screen/model_requests.h"
@@ -107,9 +109,14 @@ bool pass() {
 
 }  // namespace
 
-void mainLoop() {
+void mainLoop(const std::function<void()>& first) {
+    bool firstDone = !first;
     for (;;) {
         try {
+            if (!firstDone) {
+                firstDone = true;
+                first();
+            }
             while (!pass()) {
             }
             return;
@@ -120,12 +127,16 @@ void mainLoop() {
 }
 
 void startUp(platform::Machine& m, const StartUpRequest& request) {
-    attachMachine(m);
+    // Kept for the program's life: the loop may be entered again after start-up returns.
+    static std::optional<prompt::AskingMachine> asking;
+    asking.emplace(m);
+    attachMachine(asking->machine());
     ed() = EditorState{};
     ed().newTextBreak = request.newTexts;
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
+    modes::forgetPalette();
     FileSlot& s = slot();
     s.cursor = 0;
     s.topLine = 0;
@@ -140,14 +151,19 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.fileName.clear();
     s.lineBreak = request.newTexts;
     indexNewText();
-    const std::vector<std::string>& names = request.fileNames;
-    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
-    if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
-        // Loaded as the first is, then put back behind it, where SWAP finds it.
-        files::loadFirstArgument(names[1]);
-        exchangeSlots();
-    }
-    mainLoop();
+    // Covered by the retry question like every other load: abandoned, the editor starts on
+    // what the loads left.
+    mainLoop([names = request.fileNames] {
+        if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+        if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
+            // Loaded as the first is, then put back behind it, where SWAP finds it; also
+            // when its load is given up.
+            struct Back {
+                ~Back() { exchangeSlots(); }
+            } back;
+            files::loadFirstArgument(names[1]);
+        }
+    });
 }
 
 }  // namespace app

@@ -23,6 +23,9 @@ builds VEK first; see bench/README.md.
 
     compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,neovim,...]
                [--runs 3] [--idle 10] [--columns 80] [--rows 25]
+
+The editor vek-lf (not among the default ones) is VEK on the same text with LF line ends,
+a file of its own beside the CR LF one: --editors vek,vek-lf puts the two side by side.
 """
 import argparse
 import ctypes
@@ -48,6 +51,7 @@ WORDS = ["alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "]
 # types (with the text it then shows). The keys are tmux key names: C-NPage is Ctrl-PgDn.
 EDITORS = {
     "vek": {"argv": lambda vek, f: [vek, f], "end_key": ["C-NPage"], "start_key": ["C-PPage"]},
+    "vek-lf": {"argv": lambda vek, f: [vek, lf_twin_path(f)], "end_key": ["C-NPage"], "start_key": ["C-PPage"]},
     "vim": {"argv": lambda vek, f: ["vim", f], "end_key": ["G"], "start_key": ["g", "g"],
             "insert": (["i"], "-- INSERT --"), "leave": ["Escape"]},
     "neovim": {"argv": lambda vek, f: ["nvim", f], "end_key": ["G"], "start_key": ["g", "g"],
@@ -62,7 +66,7 @@ EDITORS = {
 }
 # Resident memory each is expected to need, as a multiple of the file: a run is skipped
 # when the machine cannot give that much without swapping.
-MEMORY_FACTOR = {"vek": 1.1, "vim": 1.5, "neovim": 1.5, "nano": 3.0, "micro": 5.0, "dte": 3.0,
+MEMORY_FACTOR = {"vek": 1.1, "vek-lf": 1.1, "vim": 1.5, "neovim": 1.5, "nano": 3.0, "micro": 5.0, "dte": 3.0,
                  "ne": 3.0, "mcedit": 3.0}
 TIMEOUT = 60.0  # seconds for a first screen or an end key before the run is given up
 STEP_TIMEOUT = 60.0  # the same for each later step (keys, the paste)
@@ -103,23 +107,32 @@ def paste_text():
     return out + "x" * (PASTE_CHARACTERS - len(out) - len(tail)) + tail
 
 
-def make_file(path, size):
+def lf_twin_path(path):
+    """Where the LF twin of a text file lies: beside it, "-lf" before its ending."""
+    root, ending = os.path.splitext(path)
+    return root + "-lf" + ending
+
+
+def make_file(path, size, lf=False):
+    """CR LF lines of `size` bytes; with lf, the same lines with LF ends (fewer bytes)."""
     chunk = typical_chunk(20000)  # about 1 MB; a whole number of lines
     head = (FIRST_LINE + "\r\n").encode()
     tail = (LAST_LINE + "\r\n").encode()
     left = size - len(head) - len(tail)
     with open(path, "wb") as f:
-        f.write(head)
+        def put(b):
+            f.write(b.replace(b"\r\n", b"\n") if lf else b)
+        put(head)
         while left >= len(chunk):
-            f.write(chunk)
+            put(chunk)
             left -= len(chunk)
         if left > 0:  # whole lines up to the size, then one line of x to make it exact
             part = chunk[:left]
             cut = part.rfind(b"\r\n") + 2
-            f.write(part[:cut])
+            put(part[:cut])
             rest = left - cut
-            f.write(b"x" * (rest - 2) + b"\r\n" if rest >= 2 else b" " * rest)
-        f.write(tail)
+            put(b"x" * (rest - 2) + b"\r\n" if rest >= 2 else b" " * rest)
+        put(tail)
 
 
 def read_through(path):
@@ -245,8 +258,8 @@ def measure(tmux, editor, argv, path, idle, state=None, paste=None):
     screen, one key typed at the start, the end and start keys after it, and a paste at
     the start."""
     if state:
-        state.restore([path])
-    read_through(path)
+        state.restore([path, lf_twin_path(path)])
+    read_through(lf_twin_path(path) if editor == "vek-lf" else path)
     session = "run"
     ed = EDITORS[editor]
     since = time.perf_counter()
@@ -370,7 +383,7 @@ def best_peer(results, peers, size, key):
 
 
 def print_table(results, sizes, editors, cores, columns, rows):
-    peers = [e for e in editors if e != "vek"]
+    peers = [e for e in editors if not e.startswith("vek")]
     print(f"{time.strftime('%Y-%m-%d')}, {cores} cores, {columns}×{rows} tmux window; "
           "the ratio is VEK's figure over the best peer's on the row (below 1: VEK is faster or smaller)")
     print()
@@ -402,7 +415,7 @@ def print_table(results, sizes, editors, cores, columns, rows):
 
 def print_targets(results, sizes, memmoves):
     gb = 1024 * MB
-    peers = [e for (e, _) in results if e != "vek"]
+    peers = [e for (e, _) in results if not e.startswith("vek")]
     v, vim = results.get(("vek", gb)), results.get(("vim", gb))
     print()
     if memmoves:
@@ -456,7 +469,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--vek", required=True)
     ap.add_argument("--sizes", default="10,100,1024", help="file sizes in MB")
-    ap.add_argument("--editors", default=",".join(EDITORS))
+    ap.add_argument("--editors", default=",".join(e for e in EDITORS if e != "vek-lf"))
     ap.add_argument("--runs", type=int, default=3, help="starts per editor and file; the median is shown")
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measured")
     ap.add_argument("--columns", type=int, default=80)
@@ -478,12 +491,13 @@ def main():
     try:
         free = shutil.disk_usage(work).free
         kept, total = [], 0
+        twins = 2 if "vek-lf" in editors else 1
         for s in sorted(sizes):
-            if total + s + 512 * MB > free:
+            if total + twins * s + 512 * MB > free:
                 print(f"skipping the {shown_size(s)} file: {free // MB} MB of disk free in {work}", file=sys.stderr)
                 continue
             kept.append(s)
-            total += s
+            total += twins * s
         sizes = kept
         home, files = os.path.join(work, "home"), os.path.join(work, "files")
         os.mkdir(home)
@@ -498,12 +512,16 @@ def main():
         # files are then in the cache for every measured run alike.
         small = os.path.join(files, "warm-up.txt")
         make_file(small, 64 * 1024)
+        if "vek-lf" in editors:
+            make_file(lf_twin_path(small), 64 * 1024, lf=True)
         for e in editors:
             try:
                 measure(tmux, e, EDITORS[e]["argv"](vek, small), small, 0)
             except Skip as why:
                 print(f"{e}: the warm-up failed ({why})", file=sys.stderr)
         os.remove(small)
+        if "vek-lf" in editors:
+            os.remove(lf_twin_path(small))
         state.keep()
         paste = os.path.join(work, "paste.txt")
         with open(paste, "w") as f:
@@ -514,6 +532,8 @@ def main():
             path = os.path.join(files, f"text-{shown_size(size).replace(' ', '')}.txt")
             print(f"writing {shown_size(size)}", file=sys.stderr)
             make_file(path, size)
+            if "vek-lf" in editors:
+                make_file(lf_twin_path(path), size, lf=True)
             for e in editors:
                 print(f"  {e} on {shown_size(size)}", file=sys.stderr)
                 try:
@@ -521,7 +541,9 @@ def main():
                 except Skip as why:
                     results[(e, size)] = f"skipped: {why}"
                     print(f"    skipped: {why}", file=sys.stderr)
-            os.remove(path)  # only one big file on the disk at a time
+            os.remove(path)  # only one big file (and its twin) on the disk at a time
+            if "vek-lf" in editors:
+                os.remove(lf_twin_path(path))
             if "vek" in editors and available_memory() > size + 256 * MB:
                 memmoves[size] = plain_memmove(size, args.runs)
         print_table(results, sizes, editors, os.cpu_count(), args.columns, args.rows)

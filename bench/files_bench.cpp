@@ -224,6 +224,32 @@ void saveWithF7(benchmark::State& state) {
     report(state, bytes, peak);
 }
 
+// A file with a second name is rewritten in place after a flushed copy as its backup:
+// twice the bytes of a plain save go to the disk.
+void saveWithF7SeveralNames(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
+    const std::string copy = scratch() / "linked.txt";
+    {
+        std::ifstream in(textFile(bytes), std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    std::filesystem::create_hard_link(copy, scratch() / "linked2.txt");
+    headless::Headless h;
+    h.start(copy);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        PeakMemory memory;
+        h.keys("F7 Enter");
+        h.run();
+        peak = std::max(peak, memory.addedBytes());
+    }
+    std::filesystem::remove(copy);
+    std::filesystem::remove(scratch() / "linked2.txt");
+    std::filesystem::remove(scratch() / "linked.BAK");
+    report(state, bytes, peak);
+}
+
 void plainWriteAndFsync(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
     const std::string name = scratch() / "plain.out";
@@ -250,4 +276,5 @@ BENCHMARK(plainRead)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMilli
 BENCHMARK(readIntoHugePages)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadUntilIndexed)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveWithF7)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveWithF7SeveralNames)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWriteAndFsync)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -24,11 +24,13 @@ BASELINES = {
     "textEndKeyWhileCounted": "memchrOverWholeText",
     "indexWholeText": "memchrOverWholeText",
     "saveWithF7": "plainWriteAndFsync",
+    "openFileList": "plainReaddir",
     "exactAbsentFirstByte": "memchrOverWholeText",
     "exactRareFirstByte": "memchrOverWholeText",
     "exactCommonFirstByte": "memchrOverWholeText",
     "foldedRareFirstByte": "memchrOverWholeText",
     "foldedCommonFirstByte": "memchrOverWholeText",
+    "printJob": "plainPipeToCat",
 }
 
 # What a user must never wait longer for, in seconds.
@@ -38,6 +40,7 @@ TARGETS = {
     "textEndKeyAfterEdit/1024": (0.02, "20 ms"),
     "textEndKeyLf/1024": (0.02, "20 ms"),
     "pasteAtStart/100": (0.1, "0.1 s"),
+    "openFileList/100000": (0.2, "0.2 s"),
 }
 
 # At most this many times the yardstick of the same run.

@@ -4,7 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/line_index.h"
 #include "platform/machine.h"
@@ -31,6 +33,10 @@ inline constexpr std::uint8_t FILE_NAME = 0x20;    // draw the file name again
 inline constexpr std::uint8_t MODIFIED = 0x80;     // the text differs from the file on disk
 }  // namespace redraw
 
+// Asked when a device fails under a file call; a command that talks to another device puts
+// its own question in critErrQuestion while it runs.
+inline constexpr std::string_view DRIVE_QUESTION = "Drive not ready:  retry? (Y/N)";
+
 // The numbers the status line shows for the cursor. They are compared with the numbers due,
 // not with the cursor's cell: a command can change the line or the column (hScroll
 // included) and leave the cursor on the cell where it stood.
@@ -49,6 +55,7 @@ enum class LineBreak : std::uint8_t { Cr, Lf };
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
     LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
+    std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes
@@ -97,6 +104,10 @@ struct EditorState {
     ShownPosition shownPosition = POSITION_UNKNOWN;  // the numbers the status line shows
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
     LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
+    // The mouse driver, as the first pop-up list of the run found it.
+    bool mouseDecided = false;       // a list has looked at the mouse
+    bool mousePresent = false;       // a driver with at least one button answered
+    bool mouseWheel = false;         // and it reports the wheel
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order
@@ -107,6 +118,7 @@ struct EditorState {
     std::size_t lineUndoLength = 0;  // bytes in lineUndoText, 0 … LINE_UNDO_MAX
     std::array<std::uint8_t, LINE_UNDO_MAX> lineUndoText{};  // what it removed
     SearchState search;
+    std::string_view critErrQuestion = DRIVE_QUESTION;  // the retry question of a failed device
 };
 
 // The one editor state and the machine it runs on, both set up by startUp.

@@ -29,7 +29,9 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     core::LineBreakScan lineBreaks;
     lineBreaks.add(into, offset);
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
-    return FileBlock{block.keep(), offset, lineBreaks};
+    const auto read = f.attributesOf(file.handle());
+    return FileBlock{block.keep(), offset, lineBreaks,
+                     read.ok() ? read.value : platform::FileInfo{}};
 }
 
 bool fileExists(const std::string& name) {

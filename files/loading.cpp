@@ -23,6 +23,7 @@ bool loadFile(const std::string& name) {
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
     s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
+    s.onDisk = loaded->file;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     core::indexNewText();
@@ -33,6 +34,7 @@ bool loadFile(const std::string& name) {
 void clearSlot() {
     core::FileSlot& s = core::slot();
     s.fileName.clear();
+    s.onDisk.reset();
     s.textEnd = 0;
     s.lineBreak = core::ed().newTextBreak;
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);

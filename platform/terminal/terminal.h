@@ -13,6 +13,7 @@
 #include "platform/concrete_only.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/pc.h"
+#include "platform/terminal_handover.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
@@ -24,7 +25,7 @@ namespace platform::terminal {
 inline constexpr int MIN_COLUMNS = 40;
 inline constexpr int MIN_ROWS = 12;
 
-class Terminal final : public pc::Frontend {
+class Terminal final : public pc::Frontend, public TerminalHandover {
 public:
     Terminal(int in, int out);
     ~Terminal() override;
@@ -34,7 +35,7 @@ public:
     bool start(pc::Pc& pc, std::string& error);
     // Shows the editor's last picture and gives the terminal back, the cursor where the
     // editor left it, so that what is printed next follows on from there.
-    void finish(const pc::Pc& pc);
+    void finish(pc::Pc& pc);
     // The signal that ended the run (SIGTERM, SIGHUP, SIGINT), or 0.
     int endingSignal() const { return endingSignal_; }
     // Bytes written to the terminal so far.
@@ -42,6 +43,12 @@ public:
 
     void present(const pc::Pc& pc) override;
     bool waitForInput(pc::Pc& pc) override;
+    void wantMouse(bool on) override;
+
+    // Around a child program: the editor's picture as it stands shown first, then the
+    // terminal given back; afterwards taken again at its new size and drawn whole.
+    void handOver() override;
+    void takeBack() override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -49,13 +56,22 @@ private:
     void probe(pc::Pc& pc);
     std::string enterSequence() const;
     std::string leaveSequence() const;
-    bool followSize(pc::Pc& pc);
+    // The terminal's size, and the PC's mode for it (atStart: the PC's first).
+    bool followSize(pc::Pc& pc, bool atStart = false);
+    // Asked by the PC before a mode set: a size no larger than the terminal is shown at
+    // its top left; a larger one is asked of the terminal (CSI 8 ; rows ; cols t), and
+    // taken only if the terminal has that size within a short wait.
+    static bool sizeGate(void* self, int columns, int rows);
+    bool reachSize(int columns, int rows);
+    std::pair<int, int> terminalSize() const;
     // True when it gave the PC something.
     bool apply(pc::Pc& pc, const std::vector<Input>& inputs);
     bool pollConsoleShift(pc::Pc& pc);
+    bool applyMouse(pc::Pc& pc, const MouseInput& m);
     bool write(std::string_view bytes);
 
     Tty tty_;
+    pc::Pc* pc_ = nullptr;  // the PC shown, from start()
     KeyDecoder decoder_;
     Renderer renderer_;
     bool started_ = false;
@@ -65,14 +81,20 @@ private:
     std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
+    bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
+    int termColumns_ = 80, termRows_ = 25;
+    int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;
     std::uint64_t bytesWritten_ = 0;
     Clock::time_point escapeDeadline_{};
     std::optional<Clock::time_point> heldUntil_;  // modifiers of the last key, shown till then
     std::vector<Input> replies_;
+    bool mouseOn_ = false;          // the terminal reports the mouse
+    std::optional<std::pair<int, int>> mouseCell_;  // the pointer's cell at the last report
+    std::uint8_t mouseButtons_ = 0;  // down, as the PC's driver counts them
 };
 
 }  // namespace platform::terminal

@@ -22,12 +22,19 @@ public:
     bool enter(const std::string& enterSequence, const std::string& leaveSequence);
     // The sequences may change once the terminal's abilities are known.
     void setSequences(const std::string& enterSequence, const std::string& leaveSequence);
-    // Back to the terminal's own mode; extra is written before the leave sequence.
-    void leave(const std::string& extra = {});
+    // Back to the terminal's own mode; extra is written before the leave sequence. settle:
+    // the terminal is asked for its attributes after the leave sequence, and what arrives
+    // before the answer (a report still encoded in the mode just left) is dropped.
+    void leave(const std::string& extra = {}, bool settle = false);
     // After the process was continued: a stop the editor did not see (SIGSTOP, SIGTTIN,
     // SIGTTOU) let the shell put its own modes on the terminal; if so, raw mode and the
     // enter sequence again.
     void retakeIfLost();
+    // For a child program: the terminal in its own mode as leave() gives it, extra written
+    // first, but the handlers stay, so that a signal meanwhile is still seen afterwards.
+    void handOver(const std::string& extra = {});
+    // After the child: raw mode and the enter sequence again.
+    void takeBack();
 
     // Readable when a signal arrived: each byte read from it is a signal number.
     int signalFd() const;
@@ -41,6 +48,7 @@ public:
 private:
     int in_, out_;
     bool entered_ = false;
+    bool handedOver_ = false;
 };
 
 }  // namespace platform::terminal

@@ -84,7 +84,7 @@ std::string caseName(std::string_view name) {
 Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
 
 Headless::Headless(platform::DosFiles& files, int columns, int rows)
-    : machine(pc.machine(blocks, files)) {
+    : machine(pc.machine(blocks, files, hostPrograms, hostPrinter)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }
@@ -93,6 +93,17 @@ Headless::~Headless() {
     core::ed().active.lineIndex.settle();
     core::ed().other.lineIndex.settle();
 }
+
+Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles, hostPrograms, hostPrinter)) {
+    pc.attach(this);
+}
+
+Headless::Headless(std::string_view model, std::string_view chipset)
+    : Headless(platform::pc::adapterModel(model).value(),
+               platform::pc::chipset(chipset.empty() ? platform::pc::adapterModel(model)->defaultChipset
+                                                     : chipset)
+                   .value()) {}
 
 Headless& Headless::keys(std::string_view names) {
     std::size_t i = 0;
@@ -164,6 +175,26 @@ Headless& Headless::toggleCapsLock() {
     return *this;
 }
 
+Headless& Headless::moveMouse(int dx, int dy) {
+    script_.push_back(MouseEvent{dx, dy, -1, 0});
+    return *this;
+}
+
+Headless& Headless::mouseButtons(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0});
+    return *this;
+}
+
+Headless& Headless::mouseClick(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0, true});
+    return *this;
+}
+
+Headless& Headless::wheel(int notches) {
+    script_.push_back(MouseEvent{0, 0, -1, notches});
+    return *this;
+}
+
 Headless& Headless::then(std::function<void()> check) {
     script_.push_back(std::move(check));
     return *this;
@@ -186,6 +217,11 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         } else {
             p.setShiftKeys(s->flags, s->mask);
         }
+    } else if (auto* m = std::get_if<MouseEvent>(&e)) {
+        if (m->dx || m->dy) p.moveMouse(m->dx, m->dy);
+        if (m->buttons >= 0) p.setMouseButtons(static_cast<std::uint8_t>(m->buttons));
+        if (m->wheel) p.turnWheel(m->wheel);
+        if (m->release) p.setMouseButtons(0);
     } else {
         std::get<std::function<void()>>(e)();
     }

@@ -13,8 +13,10 @@
 
 #include "app/main_loop.h"
 #include "platform/concrete_only.h"
+#include "platform/host/child_programs.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
+#include "platform/host/spooler_printer.h"
 #include "platform/pc/pc.h"
 
 namespace headless {
@@ -25,6 +27,10 @@ public:
     // With a file service of the test's own (one that fails on purpose) in place of the
     // host's.
     explicit Headless(platform::DosFiles& files, int columns = 80, int rows = 25);
+    // A PC built with this adapter and chipset, in the mode it powers on in.
+    Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset);
+    // By the names of the command line ("ega", "vga+hgc+"; "vesa", "et4000").
+    Headless(std::string_view model, std::string_view chipset = "");
     // A line index still being counted reads a text block: it ends before the blocks go.
     ~Headless() override;
 
@@ -46,6 +52,13 @@ public:
     Headless& press(std::string_view modifier);
     Headless& release(std::string_view modifier);
     Headless& toggleCapsLock();
+    // The mouse: a motion in driver units (8 per cell), the buttons now down (bit 0
+    // left), wheel notches (down positive). Each is one event of the script.
+    Headless& moveMouse(int dx, int dy);
+    Headless& mouseButtons(std::uint8_t mask);
+    // Pressed and released again before the editor looks, as one event.
+    Headless& mouseClick(std::uint8_t mask);
+    Headless& wheel(int notches);
     // Runs when the editor next waits, with the screen as it was shown.
     Headless& then(std::function<void()> check);
 
@@ -73,10 +86,17 @@ public:
     std::uint8_t attribute(int r, int c) const { return pc.cell(r, c).attribute; }
     platform::pc::CursorView cursor() const { return pc.cursor(); }
     std::uint64_t frames() const { return pc.framesPresented(); }
+    // Whether the PC has the mouse reported, as it last told its frontend.
+    bool mouseReported() const { return mouseReported_; }
+    // Every change of that, in order.
+    std::vector<bool> mouseReportChanges;
 
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles hostFiles;
+    // Child programs with no terminal to hand over, and the host's spooler from the PATH.
+    platform::host::HostDosPrograms hostPrograms;
+    platform::host::SpoolerPrinter hostPrinter;
     platform::Machine machine;
 
 private:
@@ -91,10 +111,21 @@ private:
         std::uint8_t flags, mask;
         bool toggle;
     };
-    using Event = std::variant<KeyEvent, Burst, ShiftEvent, std::function<void()>>;
+    struct MouseEvent {
+        int dx, dy;
+        int buttons;  // -1: as they are
+        int wheel;
+        bool release = false;  // and all buttons up again at once
+    };
+    using Event = std::variant<KeyEvent, Burst, ShiftEvent, MouseEvent, std::function<void()>>;
 
     void present(const platform::pc::Pc&) override {}
     bool waitForInput(platform::pc::Pc& pc) override;
+    void wantMouse(bool on) override {
+        mouseReported_ = on;
+        mouseReportChanges.push_back(on);
+    }
+    bool mouseReported_ = false;
     bool runGuarded(const std::function<void()>& body);
 
     std::deque<Event> script_;

@@ -32,7 +32,7 @@ page="$work/root/usr/share/man/man1/vek.1.gz"
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man -l warns: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for word in --help --version --lf "LF text" "NAME.BAK"; do
+for word in --help --version --lf "LF text" "NAME.BAK" "NAME.SAV"; do
     echo "$text" | grep -q -- "$word" || fail "the manual page does not mention $word"
 done
 
