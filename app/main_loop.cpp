@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/key_dispatch.h"
 #include "core/abandon.h"
@@ -9,8 +10,10 @@
 #include "core/editor_state.h"
 #include "core/invariants.h"
 #include "core/keyboard.h"
+#include "core/line_counting.h"
 #include "core/text_buffer.h"
 #include "core/two_files.h"
+#include "core/typed_run.h"
 #include "files/loading.h"
 #include "modes/text_modes.h"
 #include "prompt/critical_error.h"
@@ -43,6 +46,20 @@ bool idleStep() {
     if (screen::followScreenSize()) return true;
     screen::refreshStatus();
     return false;
+}
+
+// A typed key, with the typed keys already queued behind it (a paste): they go in with one
+// move of the text, as they would have one by one.
+void typeQueued(std::uint8_t first) {
+    const std::optional<KeyCode> next = queuedKey();
+    if (!next || !typesIntoText(*next)) {
+        typeChar(first);
+        return;
+    }
+    std::vector<std::uint8_t> run{first};
+    for (std::optional<KeyCode> k = next; k && typesIntoText(*k); k = queuedKey())
+        run.push_back(getKey().code);
+    typeRun(run.data(), run.size());
 }
 
 // One pass: bring the screen up to date, wait for a key, act on it. True when the
@@ -84,7 +101,7 @@ bool pass() {
             leaveLineBreak();
         }
     } else {
-        typeChar(key.code);
+        typeQueued(key.code);
     }
     if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;
@@ -133,6 +150,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.textBlock = block;
     s.fileName.clear();
     s.lineBreak = request.newTexts;
+    indexNewText();
     // Covered by the retry question like every other load: abandoned, the editor starts on
     // what the loads left.
     mainLoop([names = request.fileNames] {

@@ -8,15 +8,35 @@
 
 namespace core {
 
-bool openGap(Offset n) {
+bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offset newLength) {
     FileSlot& s = slot();
-    const Offset needed = s.textEnd + n;
-    if (needed < s.textEnd) return false;  // beyond any memory
-    if (!growTextBlock(needed)) return false;
+    s.lineIndex.settle();  // a count beside the editor may still read the text
+    const Offset oldEnd = s.textEnd;
+    const Offset tail = at + oldLength;
+    if (newLength > oldLength) {
+        const Offset needed = oldEnd + (newLength - oldLength);
+        if (needed < oldEnd) return false;  // beyond any memory
+        if (!growTextBlock(needed)) return false;
+    }
     std::uint8_t* text = textBytes();
-    std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
-    s.textEnd = needed;
-    s.redrawFlags |= redraw::MODIFIED;
+    const std::size_t oldBreaks = countByte(text + at, oldLength, s.lineIndex.breakByte());
+    if (newLength != oldLength) std::memmove(text + at + newLength, text + tail, oldEnd - tail);
+    if (newLength) std::memcpy(text + at, source, newLength);
+    s.textEnd = oldEnd - oldLength + newLength;
+    s.lineIndex.replaced(text, s.textEnd, at, oldLength, newLength, oldBreaks);
+    return true;
+}
+
+void removeBytes(Offset at, Offset n) { replaceBytes(at, n, nullptr, 0); }
+
+void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks) {
+    FileSlot& s = slot();
+    s.lineIndex.replaced(textBytes(), s.textEnd, at, length, length, oldBreaks);
+}
+
+bool openGap(Offset n, const std::uint8_t* source) {
+    if (!replaceBytes(slot().cursor, 0, source, n)) return false;
+    slot().redrawFlags |= redraw::MODIFIED;
     adjustBookmarkForInsert(n);
     return true;
 }
@@ -24,6 +44,7 @@ bool openGap(Offset n) {
 bool growTextBlock(Offset needed) {
     FileSlot& s = slot();
     if (needed <= s.capacity) return true;
+    s.lineIndex.settle();  // the block may move under a count beside the editor
     display().showWorking();
     const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
     if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
@@ -42,11 +63,12 @@ void typeChar(std::uint8_t c) {
     std::uint8_t* text = textBytes();
     const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
                            text[s.cursor] != lineEnd && (c != TAB || text[s.cursor] == TAB);
-    if (!overwrite) {
-        if (!openGap(1)) return;  // the key is lost
-        text = textBytes();
+    if (overwrite) {
+        replaceBytes(s.cursor, 1, &c, 1);
+    } else if (!openGap(1, &c)) {
+        return;  // the key is lost
     }
-    text[s.cursor] = c;
+    text = textBytes();
     // An LF right after a lone CR joins it into one line break: the line that began at
     // the LF now begins after it.
     if (lineEnd == CR && c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
@@ -61,8 +83,7 @@ void typeChar(std::uint8_t c) {
 void insertLineBreak() {
     FileSlot& s = slot();
     const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
-    if (!openGap(lineBreak.size())) return;
-    std::memcpy(textBytes() + s.cursor, lineBreak.data(), lineBreak.size());
+    if (!openGap(lineBreak.size(), reinterpret_cast<const std::uint8_t*>(lineBreak.data()))) return;
     display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
@@ -77,8 +98,7 @@ void deleteChar() {
     recordDeleted(b);
     const TextView t = activeText();
     const bool lfFollows = t.crText() && s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
-    std::memmove(text + s.cursor, text + s.cursor + 1, s.textEnd - s.cursor - 1);
-    --s.textEnd;
+    removeBytes(s.cursor, 1);
     adjustBookmarkForDelete(1);
     if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
@@ -91,9 +111,8 @@ void deleteChar() {
 }
 
 void insertText(const std::uint8_t* source, Offset n) {
-    if (!openGap(n)) return;
+    if (!openGap(n, source)) return;
     FileSlot& s = slot();
-    if (n) std::memcpy(textBytes() + s.cursor, source, n);
     setWindowForCursor(s.cursor, s.cursorRow);
     s.redrawFlags |= redraw::WINDOW;
 }
