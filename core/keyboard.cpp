@@ -21,22 +21,49 @@ std::uint8_t readShiftFlags() {
 
 }  // namespace
 
-bool keyAvailable() {
-    platform::Registers r;
-    r.ax = 0x1100;
-    machine().bios.keyboard(r);
-    return !r.zeroFlag;
-}
+namespace {
 
-KeyCode getKey() {
+// One key from the BIOS, dropped pastes included. CX comes back as the paste the key came
+// in; a BIOS that knows no pastes leaves it 0.
+KeyCode readKey() {
     platform::Registers r;
     r.ax = 0x1000;
+    r.cx = 0;
     machine().bios.keyboard(r);
     const std::uint8_t scan = r.ah();
     const std::uint8_t ch = r.al();
-    if (r.ax == 0x00E0) return {0xE0, false};  // E0h typed on the numeric pad
-    if (ch == 0xE0 || ch == 0x00) return {scan, true};
-    return {ch, false};
+    if (r.ax == 0x00E0) return {0xE0, false, r.cx};  // E0h typed on the numeric pad
+    if (ch == 0xE0 || ch == 0x00) return {scan, true, r.cx};
+    return {ch, false, r.cx};
+}
+
+bool isDropped(std::uint16_t paste) { return paste != 0 && paste == ed().droppedPaste; }
+
+}  // namespace
+
+bool keyAvailable() {
+    for (;;) {
+        platform::Registers r;
+        r.ax = 0x1100;
+        r.cx = 0;
+        machine().bios.keyboard(r);
+        if (r.zeroFlag) return false;
+        if (!isDropped(r.cx)) return true;
+        readKey();
+    }
+}
+
+KeyCode getKey() {
+    for (;;) {
+        const KeyCode key = readKey();
+        if (!isDropped(key.paste)) return key;
+    }
+}
+
+void dropRestOfPaste(std::uint16_t paste) { ed().droppedPaste = paste; }
+
+void dropWaitingKeys() {
+    while (keyAvailable()) getKey();
 }
 
 void pollShiftState() {

@@ -26,10 +26,18 @@ inline constexpr std::uint8_t CTRL_END = 0x75;
 struct KeyCode {
     std::uint8_t code;  // the character, or the scan code of an extended key
     bool extended;
+    std::uint16_t paste = 0;  // the paste the key came in, 0 for a key that was typed
+
+    bool pasted() const { return paste != 0; }
 };
 
 bool keyAvailable();
 KeyCode getKey();
+// The keys of this paste that have not been read yet never will be: the paste ends here.
+void dropRestOfPaste(std::uint16_t paste);
+// Throws away every key waiting now, so that what is read next was struck after the
+// caller's message or question stood on the screen.
+void dropWaitingKeys();
 // The shift-flag byte: keeps insertMode in step and redraws the bar when it changed.
 void pollShiftState();
 // The keyboard's Insert toggle as it stands now, kept in insertMode. Unlike pollShiftState

@@ -194,7 +194,11 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     bool fed = false;
     for (const Input& in : inputs) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
-            pc.pushKey(k->word, k->held);
+            if (pasting_) {
+                pc.pushPastedKey(k->word, k->held, paste_);
+            } else {
+                pc.pushKey(k->word, k->held);
+            }
             if (keyLog_) {
                 std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
                 std::fflush(keyLog_);
@@ -213,7 +217,10 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
             pc.setShiftKeys(s->flags, s->mask);
             fed = true;
         } else if (const auto* n = std::get_if<Notice>(&in)) {
-            if (*n == Notice::PasteStart) pasting_ = true;
+            if (*n == Notice::PasteStart) {
+                pasting_ = true;
+                if (++paste_ == 0) paste_ = 1;  // 0 is a typed key's
+            }
             if (*n == Notice::PasteEnd) pasting_ = false;
             if (*n == Notice::FocusOut) {
                 std::vector<Input> released;

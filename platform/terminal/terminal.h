@@ -67,6 +67,7 @@ private:
     bool kitty_ = false;       // kitty's keyboard protocol pushed
     bool sync_ = false;
     bool pasting_ = false;
+    std::uint16_t paste_ = 0;  // number of the paste arriving, or of the last one
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;
     std::uint64_t bytesWritten_ = 0;

@@ -123,6 +123,11 @@ Headless& Headless::burst(std::string_view text) {
     return *this;
 }
 
+Headless& Headless::paste(std::string_view text) {
+    script_.push_back(Burst{std::string(text), true});
+    return *this;
+}
+
 Headless& Headless::keystroke(std::uint16_t word) {
     script_.push_back(KeyEvent{word, 0});
     return *this;
@@ -160,9 +165,15 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
             p.pushKey(k->word);
     } else if (auto* b = std::get_if<Burst>(&e)) {
         Headless scratch;  // only for its script parsing
+        if (b->pasted && ++pastes_ == 0) pastes_ = 1;
         for (char c : b->text) {
             scratch.type(std::string_view(&c, 1));
-            p.pushKey(std::get<KeyEvent>(scratch.script_.back()).word);
+            const std::uint16_t word = std::get<KeyEvent>(scratch.script_.back()).word;
+            if (b->pasted) {
+                p.pushPastedKey(word, 0, pastes_);
+            } else {
+                p.pushKey(word);
+            }
         }
     } else if (auto* s = std::get_if<ShiftEvent>(&e)) {
         if (s->toggle) {

@@ -34,6 +34,9 @@ public:
     Headless& type(std::string_view text);
     // All the text's characters at once, as a paste would queue them.
     Headless& burst(std::string_view text);
+    // All the text's characters at once as one paste from the terminal: each key carries
+    // the paste's own number. '\r' is a line break, as the terminal passes every kind.
+    Headless& paste(std::string_view text);
     // A raw BIOS keystroke word.
     Headless& keystroke(std::uint16_t word);
     // "Shift" (left), "RShift", "Ctrl", "Alt": held until released; "Caps" toggles.
@@ -76,6 +79,7 @@ private:
     };
     struct Burst {
         std::string text;
+        bool pasted = false;
     };
     struct ShiftEvent {
         std::uint8_t flags, mask;
@@ -88,6 +92,7 @@ private:
     bool runGuarded(const std::function<void()>& body);
 
     std::deque<Event> script_;
+    std::uint16_t pastes_ = 0;
 };
 
 // The text filled with blanks to a screen row's width, as row() reads it.
