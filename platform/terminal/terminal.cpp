@@ -176,6 +176,15 @@ bool Terminal::followSize(pc::Pc& pc) {
         rows = ws.ws_row;
     }
     renderer_.setTerminalSize(columns, rows);
+    termColumns_ = columns;
+    termRows_ = rows;
+    tooSmall_ = columns < MIN_COLUMNS || rows < MIN_ROWS;
+    noticeShown_ = false;
+    if (tooSmall_) {
+        // Keys held back for later would be struck blind: they go.
+        pasting_ = false;
+        decoder_.endPaste();
+    }
     return pc.setTextSize(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
                           std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS));
 }
@@ -194,14 +203,15 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     bool fed = false;
     for (const Input& in : inputs) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
+            if (keyLog_) {
+                std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
+                std::fflush(keyLog_);
+            }
+            if (tooSmall_) continue;  // the editor cannot be seen: no key reaches it
             if (pasting_) {
                 pc.pushPastedKey(k->word, k->held, paste_);
             } else {
                 pc.pushKey(k->word, k->held);
-            }
-            if (keyLog_) {
-                std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
-                std::fflush(keyLog_);
             }
             fed = true;
             if (kitty_ || console_ || pasting_) continue;
@@ -232,7 +242,19 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     return fed;
 }
 
-void Terminal::present(const pc::Pc& pc) { write(renderer_.frame(pc)); }
+void Terminal::present(const pc::Pc& pc) {
+    if (!tooSmall_) {
+        write(renderer_.frame(pc));
+        return;
+    }
+    if (noticeShown_) return;
+    noticeShown_ = true;
+    const std::string times = " \xc3\x97 ";  // the multiplication sign in UTF-8
+    write(renderer_.notice({"VEK needs at least " + std::to_string(MIN_COLUMNS) + times +
+                                std::to_string(MIN_ROWS),
+                            "This terminal is " + std::to_string(termColumns_) + times +
+                                std::to_string(termRows_)}));
+}
 
 bool Terminal::waitForInput(pc::Pc& pc) {
     bool fed = false;
