@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/pc.h"
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     std::optional<std::string> firstArgument;
     if (argc > 1) firstArgument = argv[1];
     try {
-        core::startUp(machine, firstArgument);
+        app::startUp(machine, firstArgument);
     } catch (const platform::pc::PowerOff&) {
         // The terminal went away or was told to go: nothing more can be asked or shown.
     }

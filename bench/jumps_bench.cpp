@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/typical_text.h"
-#include "core/commands.h"
+#include "core/paging.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
 
@@ -25,7 +25,7 @@ void textEndKey(benchmark::State& state) {
     if (!h) return state.SkipWithError(whyNot.c_str());
     for (auto _ : state) {
         state.PauseTiming();
-        core::gotoTextStart();
+        core::moveToTextStart();
         h->run();  // the first screen is shown before the key comes
         state.ResumeTiming();
         h->keys("C-PgDn");
@@ -57,7 +57,7 @@ void pageDownKey(benchmark::State& state) {
     for (auto _ : state) {
         if (core::slot().cursor > bytes / 2) {
             state.PauseTiming();
-            core::gotoTextStart();
+            core::moveToTextStart();
             h->run();
             state.ResumeTiming();
         }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <memory>
 
-#include "core/commands.h"
+#include "core/paging.h"
 #include "core/editor_state.h"
 
 namespace bench {
@@ -73,7 +73,7 @@ headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int ro
     // Reused only while it is still the editor the state belongs to, with its text whole.
     if (h.editor && &core::machine() == &h.editor->machine && h.bytes == bytes &&
         h.columns == columns && h.rows == rows && core::slot().textEnd == bytes) {
-        core::gotoTextStart();
+        core::moveToTextStart();
         return h.editor.get();
     }
     h.editor.reset();  // its text goes before the next one is made

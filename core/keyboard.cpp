@@ -1,25 +1,8 @@
 #include "core/keyboard.h"
 
 #include "core/editor_state.h"
-#include "screen/function_key_bar.h"
 
 namespace core {
-namespace {
-
-constexpr platform::Linear SHIFT_FLAGS = 0x417;
-constexpr std::uint8_t INSERT_BIT = 0x80;
-
-// The shift-flag byte (int 16h function 02h), with insertMode brought in step with it.
-std::uint8_t readShiftFlags() {
-    platform::Registers r;
-    r.ax = 0x0200;
-    machine().bios.keyboard(r);
-    const std::uint8_t flags = r.al();
-    ed().insertMode = flags & INSERT_BIT;
-    return flags;
-}
-
-}  // namespace
 
 namespace {
 
@@ -30,10 +13,10 @@ KeyCode readKey() {
     r.ax = 0x1000;
     r.cx = 0;
     machine().bios.keyboard(r);
-    const std::uint8_t scan = r.ah();
+    const std::uint8_t scanCode = r.ah();
     const std::uint8_t ch = r.al();
     if (r.ax == 0x00E0) return {0xE0, false, r.cx};  // E0h typed on the numeric pad
-    if (ch == 0xE0 || ch == 0x00) return {scan, true, r.cx};
+    if (ch == 0xE0 || ch == 0x00) return {scanCode, true, r.cx};
     return {ch, false, r.cx};
 }
 
@@ -66,20 +49,25 @@ void dropWaitingKeys() {
     while (keyAvailable()) getKey();
 }
 
-void pollShiftState() {
-    const std::uint8_t flags = readShiftFlags();
-    if (flags != ed().shiftState) {
-        ed().shiftState = flags;
-        screen::drawFunctionKeyBar();
-    }
+std::uint8_t readShiftFlags() {
+    platform::Registers r;
+    r.ax = 0x0200;
+    machine().bios.keyboard(r);
+    const std::uint8_t flags = r.al();
+    ed().insertMode = flags & platform::shift::INSERT;
+    return flags;
 }
 
-bool readInsertState() { return (readShiftFlags() & INSERT_BIT) != 0; }
+bool shiftKeyDown() { return (readShiftFlags() & platform::shift::EITHER_SHIFT) != 0; }
+
+bool readInsertState() { return (readShiftFlags() & platform::shift::INSERT) != 0; }
 
 void setInsertState(bool on) {
     platform::LowMemory& m = machine().memory;
-    const std::uint8_t flags = m.read8(SHIFT_FLAGS);
-    m.write8(SHIFT_FLAGS, static_cast<std::uint8_t>(on ? (flags | INSERT_BIT) : (flags & ~INSERT_BIT)));
+    const std::uint8_t flags = m.read8(platform::bda::SHIFT_FLAGS);
+    constexpr std::uint8_t INSERT = platform::shift::INSERT;
+    m.write8(platform::bda::SHIFT_FLAGS,
+             static_cast<std::uint8_t>(on ? (flags | INSERT) : (flags & ~INSERT)));
 }
 
 }  // namespace core

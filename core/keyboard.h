@@ -2,6 +2,8 @@
 // The keyboard as the editor reads it through the BIOS.
 #include <cstdint>
 
+#include "platform/bios_data.h"
+
 namespace core {
 
 // Characters that keys give and the editor reads as keys, not as text to insert.
@@ -11,17 +13,8 @@ inline constexpr std::uint8_t ENTER = 0x0D;
 inline constexpr std::uint8_t ESC = 0x1B;
 }  // namespace character
 
-// Scan codes of extended keys that more than the dispatch table reads.
-namespace scan {
-inline constexpr std::uint8_t HOME = 0x47;
-inline constexpr std::uint8_t LEFT = 0x4B;
-inline constexpr std::uint8_t RIGHT = 0x4D;
-inline constexpr std::uint8_t END = 0x4F;
-inline constexpr std::uint8_t DEL = 0x53;
-inline constexpr std::uint8_t CTRL_LEFT = 0x73;
-inline constexpr std::uint8_t CTRL_RIGHT = 0x74;
-inline constexpr std::uint8_t CTRL_END = 0x75;
-}  // namespace scan
+// The scan codes of extended keys.
+namespace scan = platform::scan;
 
 struct KeyCode {
     std::uint8_t code;  // the character, or the scan code of an extended key
@@ -38,10 +31,11 @@ void dropRestOfPaste(std::uint16_t paste);
 // Throws away every key waiting now, so that what is read next was struck after the
 // caller's message or question stood on the screen.
 void dropWaitingKeys();
-// The shift-flag byte: keeps insertMode in step and redraws the bar when it changed.
-void pollShiftState();
-// The keyboard's Insert toggle as it stands now, kept in insertMode. Unlike pollShiftState
-// it leaves the bottom row alone, for those who read keys while a prompt stands there.
+// The shift-flag byte (int 16h function 02h), with insertMode brought in step with it.
+std::uint8_t readShiftFlags();
+// A Shift key, left or right, is held now.
+bool shiftKeyDown();
+// The keyboard's Insert toggle as it stands now, kept in insertMode.
 bool readInsertState();
 void setInsertState(bool on);
 

@@ -75,16 +75,17 @@ std::size_t countLineEnds(TextView t, Offset from, Offset length) {
 }
 
 DisplayColumn displayColumn(TextView t, Offset lineStart, Offset p) {
-    DisplayColumn d = 0;
-    Offset q = lineStart;
-    while (q < p) {
+    return columnAfter(t, lineStart, p, 0);
+}
+
+DisplayColumn columnAfter(TextView t, Offset from, Offset to, DisplayColumn d) {
+    while (from < to) {
         // Runs without a Tab count one column a byte; only Tabs need a look.
-        const void* tab = std::memchr(t.bytes + q, TAB, p - q);
-        if (!tab) return d + (p - q);
+        const void* tab = std::memchr(t.bytes + from, TAB, to - from);
+        if (!tab) return d + (to - from);
         const auto at = static_cast<Offset>(static_cast<const std::uint8_t*>(tab) - t.bytes);
-        d += at - q;
-        d = advanceColumn(d, TAB);
-        q = at + 1;
+        d = advanceColumn(d + (at - from), TAB);
+        from = at + 1;
     }
     return d;
 }

@@ -39,6 +39,8 @@ bool insideLineBreak(TextView t, Offset p);
 std::size_t countLineEnds(TextView t, Offset from, Offset length);
 // Display column of p, walking from the line start: a Tab goes to the next multiple of 8.
 DisplayColumn displayColumn(TextView t, Offset lineStart, Offset p);
+// Display column after the bytes [from, to) of one line when `from` is at column d.
+DisplayColumn columnAfter(TextView t, Offset from, Offset to, DisplayColumn d);
 // Display column after byte b drawn at column d.
 constexpr DisplayColumn advanceColumn(DisplayColumn d, std::uint8_t b) {
     return b == TAB ? (d / TAB_WIDTH + 1) * TAB_WIDTH : d + 1;

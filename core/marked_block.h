@@ -1,5 +1,5 @@
 #pragma once
-// The marked block and the clipboard it is cut or copied into.
+// The marked block.
 #include "core/editor_state.h"
 
 namespace core {
@@ -7,8 +7,8 @@ namespace core {
 // markAnchor, blockStart and blockEnd while MARK is off.
 inline constexpr Offset NOT_MARKED = ~Offset{0};
 
-// Puts the marked block into the clipboard, which takes the block's exact size. False,
-// with the clipboard as it was, when the clipboard cannot be given that size.
-bool copyToClipboard();
+// MARK on at the cursor, or off with the highlight taken from the window: what the MARK
+// key does, and what every command that uses up the block does when it is done.
+void toggleMarking();
 
 }  // namespace core

@@ -3,9 +3,8 @@
 #include <cstring>
 
 #include "core/cursor_moves.h"
+#include "core/display.h"
 #include "core/line_rules.h"
-#include "screen/function_key_bar.h"
-#include "screen/window_draw.h"
 
 namespace core {
 
@@ -13,17 +12,22 @@ bool openGap(Offset n) {
     FileSlot& s = slot();
     const Offset needed = s.textEnd + n;
     if (needed < s.textEnd) return false;  // beyond any memory
-    if (needed > s.capacity) {
-        screen::showWorking();
-        const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-        if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
-        s.capacity = newSize;
-    }
+    if (!growTextBlock(needed)) return false;
     std::uint8_t* text = textBytes();
     std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
     s.textEnd = needed;
     s.redrawFlags |= redraw::MODIFIED;
     adjustBookmarkForInsert(n);
+    return true;
+}
+
+bool growTextBlock(Offset needed) {
+    FileSlot& s = slot();
+    if (needed <= s.capacity) return true;
+    display().showWorking();
+    const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
+    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+    s.capacity = newSize;
     return true;
 }
 
@@ -58,7 +62,7 @@ void insertLineBreak() {
     std::uint8_t* text = textBytes();
     text[s.cursor] = CR;
     text[s.cursor + 1] = LF;
-    screen::redrawFromCursorLine();
+    display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
     s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
@@ -76,7 +80,7 @@ void deleteChar() {
     adjustBookmarkForDelete(1);
     if (b == CR) {  // the two lines become one
         if (lfFollows) deleteChar();
-        screen::redrawFromCursorLine();
+        display().redrawFromCursorLine();
         s.wantedColumn = s.cursorCol;
         s.redrawFlags |= redraw::MODIFIED;
         return;
@@ -97,15 +101,19 @@ void recordDeleted(std::uint8_t b) {
     if (e.undoCount < UNDO_MAX) e.undoChars[e.undoCount++] = b;
 }
 
-void adjustBookmarkForInsert(Offset n) {
+void adjustBookmarkForInsert(Offset n) { adjustBookmarkForInsertAt(slot().cursor, n); }
+
+void adjustBookmarkForDelete(Offset n) { adjustBookmarkForDeleteAt(slot().cursor, n); }
+
+void adjustBookmarkForInsertAt(Offset at, Offset n) {
     FileSlot& s = slot();
-    if (s.bookmarkSet && s.cursor <= s.bookmark) s.bookmark += n;
+    if (s.bookmarkSet && at <= s.bookmark) s.bookmark += n;
 }
 
-void adjustBookmarkForDelete(Offset n) {
+void adjustBookmarkForDeleteAt(Offset at, Offset n) {
     FileSlot& s = slot();
-    if (!s.bookmarkSet || s.cursor >= s.bookmark) return;
-    if (s.cursor + n + 1 < s.bookmark)
+    if (!s.bookmarkSet || at >= s.bookmark) return;
+    if (at + n + 1 < s.bookmark)
         s.bookmark -= n;
     else
         s.bookmarkSet = false;  // it lay on or right after the deleted bytes

@@ -10,13 +10,20 @@ namespace core {
 // Room for n bytes at the cursor, growing the block in BLOCK_STEPs. On failure nothing
 // has changed.
 bool openGap(Offset n);
+// The active block grown, in BLOCK_STEPs, to hold at least `needed` bytes; " Working" while
+// it grows. On failure nothing has changed.
+bool growTextBlock(Offset needed);
 void typeChar(std::uint8_t c);
 void insertLineBreak();
 void deleteChar();
 // The n bytes go in at the cursor, which stays in front of them.
 void insertText(const std::uint8_t* source, Offset n);
 void recordDeleted(std::uint8_t b);
+// The bookmark after n bytes went in, or were taken out, at the cursor; the ...At forms for
+// a change at another offset.
 void adjustBookmarkForInsert(Offset n);
 void adjustBookmarkForDelete(Offset n);
+void adjustBookmarkForInsertAt(Offset at, Offset n);
+void adjustBookmarkForDeleteAt(Offset at, Offset n);
 
 }  // namespace core

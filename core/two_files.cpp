@@ -2,11 +2,9 @@
 
 #include <utility>
 
-#include "core/commands.h"
 #include "core/cursor_moves.h"
+#include "core/display.h"
 #include "core/editor_state.h"
-#include "screen/function_key_bar.h"
-#include "screen/window_draw.h"
 
 namespace core {
 
@@ -29,7 +27,7 @@ bool exchangeSlots() {
         s.cursorRow -= d;
         s.firstTextRow -= d;
         s.redrawFlags |= redraw::WINDOW | redraw::FILE_NAME;
-        screen::redrawWindow();
+        display().redrawWindow();
     }
     std::swap(e.active, e.other);
     FileSlot& in = e.active;
@@ -39,18 +37,6 @@ bool exchangeSlots() {
     if (in.cursorRow > e.lastTextRow) setWindowForCursor(in.cursor, e.lastTextRow);
     in.redrawFlags |= redraw::WINDOW | redraw::FILE_NAME;
     return true;
-}
-
-Outcome swapFiles() {
-    exchangeSlots();
-    return Outcome::CarryOn;
-}
-
-Outcome toggleFilesLabel() {
-    char& digit = ed().filesLabelDigit;
-    digit = digit == '2' ? '4' : '2';
-    screen::drawFunctionKeyBar();
-    return Outcome::CarryOn;
 }
 
 }  // namespace core

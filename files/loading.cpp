@@ -1,10 +1,10 @@
 #include "files/loading.h"
 
-#include "core/commands.h"
 #include "core/editor_state.h"
+#include "core/paging.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "screen/function_key_bar.h"
 
 namespace files {
@@ -37,7 +37,7 @@ void clearSlot() {
     platform::MemoryBlocks& blocks = core::machine().blocks;
     s.capacity = blocks.resize(s.textBlock, core::BLOCK_STEP) ? core::BLOCK_STEP
                                                                : blocks.size(s.textBlock);
-    core::gotoTextStart();
+    core::moveToTextStart();
 }
 
 void loadFirstArgument(const std::string& name) {

@@ -2,19 +2,19 @@
 #include <cstring>
 #include <string>
 
-#include "core/commands.h"
+#include "files/commands.h"
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
 #include "core/text_buffer.h"
 #include "files/file_reading.h"
 #include "files/open_file.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "prompt/prompt_line.h"
 
 namespace files {
 
-core::Outcome mergeFile() {
+Outcome mergeFile() {
     std::string name;
     if (prompt::askText("Merge: ", name, core::machine().files.pathLimit()).key ==
         prompt::Closing::Esc)

@@ -1,12 +1,12 @@
 // Alt-F1: an empty, unnamed text, after a question when the text has changes.
-#include "core/commands.h"
+#include "files/commands.h"
 #include "core/editor_state.h"
 #include "files/loading.h"
 #include "prompt/prompt_line.h"
 
 namespace files {
 
-core::Outcome newFile() {
+Outcome newFile() {
     core::EditorState& e = core::ed();
     if (core::slot().redrawFlags & core::redraw::MODIFIED) {
         e.shiftState = 0xFF;

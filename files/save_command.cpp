@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/commands.h"
+#include "files/commands.h"
 #include "core/editor_state.h"
+#include "core/marked_block.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
 #include "files/safe_save.h"
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 #include "prompt/prompt_line.h"
 #include "screen/function_key_bar.h"
 
@@ -74,7 +75,7 @@ bool blockMarked() {
 
 }  // namespace
 
-core::Outcome saveCommand() {
+Outcome saveCommand() {
     core::FileSlot& s = core::slot();
     TextRange range{0, s.textEnd};
     bool blockFinish = false;
@@ -105,7 +106,7 @@ core::Outcome saveCommand() {
             return core::Outcome::CarryOn;
         }
         if (blockFinish) {
-            if (s.marking) core::toggleMark();
+            if (s.marking) core::toggleMarking();
         } else {
             s.fileName = name;
             s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);

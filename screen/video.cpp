@@ -1,17 +1,13 @@
 #include "screen/video.h"
 
 #include "core/editor_state.h"
+#include "platform/bios_data.h"
 
 namespace screen {
 namespace {
 
-constexpr platform::Linear BDA_EQUIPMENT = 0x410;
-constexpr platform::Linear BDA_SHIFT_FLAGS = 0x417;
-constexpr platform::Linear BDA_COLUMNS = 0x44A;
-constexpr platform::Linear BDA_CURSOR_TYPE = 0x460;
-constexpr platform::Linear BDA_CRTC_PORT = 0x463;
-constexpr platform::Linear BDA_ROWS_MINUS_1 = 0x484;
-constexpr platform::Linear BDA_EGA_INFO = 0x487;
+namespace bda = platform::bda;
+
 constexpr std::uint16_t MONO_CRTC = 0x3B4;
 constexpr std::uint16_t COLOUR_STATUS = 0x3DA;
 
@@ -26,12 +22,12 @@ void waitForRetrace(platform::Machine& m, std::uint16_t port) {
 
 ScreenGeometry queryScreen() {
     platform::LowMemory& mem = core::machine().memory;
-    const bool mono = (mem.read8(BDA_EQUIPMENT) & 0x30) == 0x30;
-    const auto rowsByte = static_cast<std::int8_t>(mem.read8(BDA_ROWS_MINUS_1));
-    const std::uint8_t egaInfo = mem.read8(BDA_EGA_INFO);
+    const bool mono = (mem.read8(bda::EQUIPMENT) & 0x30) == 0x30;
+    const auto rowsByte = static_cast<std::int8_t>(mem.read8(bda::ROWS_MINUS_1));
+    const std::uint8_t egaInfo = mem.read8(bda::EGA_INFO);
     ScreenGeometry g;
     g.videoBase = mono ? 0xB0000 : 0xB8000;
-    g.columns = mem.read8(BDA_COLUMNS);
+    g.columns = mem.read8(bda::COLUMNS);
     g.rows = rowsByte > 10 ? rowsByte + 1 : 25;
     if ((egaInfo == 0 || (egaInfo & 0x08)) && !mono) g.retracePort = COLOUR_STATUS;
     return g;
@@ -100,14 +96,14 @@ void placeCursor(int row, int column, bool insertAware) {
     m.bios.video(r);
 
     const ScreenGeometry g = queryScreen();
-    const std::uint16_t crtc = m.memory.read16(BDA_CRTC_PORT);
+    const std::uint16_t crtc = m.memory.read16(bda::CRTC_PORT);
     std::uint8_t start = 5, end = 7;
     const bool mono = crtc == MONO_CRTC && g.rows < 29;
     if (mono) {
         start = 12;
         end = 13;
     }
-    if (insertAware && (m.memory.read8(BDA_SHIFT_FLAGS) & 0x80)) start /= 2;
+    if (insertAware && (m.memory.read8(bda::SHIFT_FLAGS) & platform::shift::INSERT)) start /= 2;
     if (!mono && (g.rows < 29 || g.rows >= 45)) {
         r = {};
         r.ax = 0x0100;
@@ -121,7 +117,7 @@ void placeCursor(int row, int column, bool insertAware) {
         m.ports.out(static_cast<std::uint16_t>(crtc + 1), start);
         m.ports.out(crtc, 0x0B);
         m.ports.out(static_cast<std::uint16_t>(crtc + 1), end);
-        m.memory.write16(BDA_CURSOR_TYPE, platform::Registers::join(start, end));
+        m.memory.write16(bda::CURSOR_TYPE, platform::Registers::join(start, end));
     }
 }
 

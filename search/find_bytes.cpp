@@ -11,15 +11,6 @@
 namespace search {
 namespace {
 
-// A copy with 'A'..'Z' turned into 'a'..'z'. Without a branch, so that the compiler turns
-// it into vector code; copying and folding in one pass reads the text once.
-void foldCopy(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t b = from[i];
-        to[i] = static_cast<std::uint8_t>(b | (static_cast<std::uint8_t>(b - 'A') < 26 ? 0x20 : 0));
-    }
-}
-
 // From candidate position i on: the first byte by the C library's byte scan, the rest
 // compared where it occurs.
 std::optional<std::size_t> scanFirstByte(const std::uint8_t* s, std::size_t candidates,
@@ -76,6 +67,15 @@ bool haveAvx2() {
 #endif
 
 }  // namespace
+
+// Without a branch, so that the compiler turns
+// it into vector code; copying and folding in one pass reads the text once.
+void foldCopy(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = from[i];
+        to[i] = static_cast<std::uint8_t>(b | (static_cast<std::uint8_t>(b - 'A') < 26 ? 0x20 : 0));
+    }
+}
 
 std::optional<std::size_t> findBytes(Bytes pattern, Bytes stretch) {
     const std::size_t p = pattern.size();

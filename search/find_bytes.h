@@ -15,6 +15,10 @@ using Bytes = std::span<const std::uint8_t>;
 inline constexpr std::size_t FOLD_BLOCK = 65536;
 inline constexpr std::size_t FOLD_WINDOW = 65535;
 
+// A copy with 'A'..'Z' turned into 'a'..'z', every other byte as it is: the one fold of a
+// case-ignoring search.
+void foldCopy(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
+
 // Offset in the stretch of the pattern's first occurrence; every start from 0 to
 // size − pattern size is tried. An empty pattern is never found.
 std::optional<std::size_t> findBytes(Bytes pattern, Bytes stretch);

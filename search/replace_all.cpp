@@ -7,7 +7,6 @@
 #include "core/line_rules.h"
 #include "core/paging.h"
 #include "core/text_buffer.h"
-#include "screen/function_key_bar.h"
 #include "search/find_bytes.h"
 #include "search/search_forward.h"
 
@@ -24,11 +23,7 @@ public:
         if (!ignoreCase) return;
         block_ = core::machine().blocks.allocate(FOLD_BLOCK);
         if (block_ == platform::NO_BLOCK) return;
-        std::uint8_t* scratch = core::machine().blocks.address(block_);
-        for (std::size_t i = 0; i < pattern.size(); ++i) {
-            const std::uint8_t b = pattern[i];
-            scratch[i] = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 0x20) : b;
-        }
+        foldCopy(core::machine().blocks.address(block_), pattern.data(), pattern.size());
     }
     ~HitScanner() {
         if (block_ != platform::NO_BLOCK) core::machine().blocks.release(block_);
@@ -64,10 +59,7 @@ private:
                 windowText_ = text;
                 windowAt_ = from;
                 windowLength_ = std::min(FOLD_WINDOW - p, end - from);
-                for (std::size_t i = 0; i < windowLength_; ++i) {
-                    const std::uint8_t b = text[from + i];
-                    window[i] = (b >= 'A' && b <= 'Z') ? static_cast<std::uint8_t>(b + 0x20) : b;
-                }
+                foldCopy(window, text + from, windowLength_);
             }
             const Offset in = from - windowAt_;
             if (const auto hit = findBytes(folded, Bytes(window + in, windowLength_ - in)))
@@ -88,19 +80,6 @@ private:
     std::size_t windowLength_ = 0;
 };
 
-// Display column after the bytes [from, to) when `from` is at column d.
-core::DisplayColumn columnAfter(const std::uint8_t* text, Offset from, Offset to,
-                                core::DisplayColumn d) {
-    while (from < to) {
-        const void* tab = std::memchr(text + from, core::TAB, to - from);
-        if (!tab) return d + (to - from);
-        const auto at = static_cast<Offset>(static_cast<const std::uint8_t*>(tab) - text);
-        d = core::advanceColumn(d + (at - from), core::TAB);
-        from = at + 1;
-    }
-    return d;
-}
-
 // The display column of each hit in the new text, followed as the new text is written:
 // replacing hit by hit puts the cursor on every hit, and each may scroll the window right.
 class ColumnFollower {
@@ -115,9 +94,9 @@ public:
             const core::TextView t{text_, p};
             const Offset lineStart =
                 core::skipLineBreak(t, static_cast<Offset>(static_cast<const std::uint8_t*>(cr) - text_));
-            column_ = columnAfter(text_, lineStart, p, 0);
+            column_ = core::columnAfter(t, lineStart, p, 0);
         } else {
-            column_ = columnAfter(text_, at_, p, column_);
+            column_ = core::columnAfter({text_, p}, at_, p, column_);
         }
         at_ = p;
         return column_;
@@ -128,19 +107,6 @@ private:
     Offset at_;
     core::DisplayColumn column_;
 };
-
-// What deleting the first n bytes of a hit at h does to the bookmark, and what growing it
-// by n does, as the edit primitives have it.
-void bookmarkAfterShrink(core::FileSlot& s, Offset h, Offset n) {
-    if (!s.bookmarkSet || h >= s.bookmark) return;
-    if (h + n + 1 < s.bookmark)
-        s.bookmark -= n;
-    else
-        s.bookmarkSet = false;
-}
-void bookmarkAfterGrow(core::FileSlot& s, Offset h, Offset n) {
-    if (s.bookmarkSet && h <= s.bookmark) s.bookmark += n;
-}
 
 }  // namespace
 
@@ -179,13 +145,7 @@ std::optional<Offset> replaceAllInOnePass() {
         std::size_t hits = 0;
         for (std::optional<Offset> h = first; h; h = nextHit(core::textBytes(), *h + f)) ++hits;
         shift = hits * (r - f);
-        const Offset needed = oldEnd + shift;
-        if (needed > s.capacity) {
-            screen::showWorking();
-            const Offset newSize = (needed + (core::BLOCK_STEP - 1)) & ~(core::BLOCK_STEP - 1);
-            if (!core::machine().blocks.resize(s.textBlock, newSize)) return std::nullopt;
-            s.capacity = newSize;
-        }
+        if (!core::growTextBlock(oldEnd + shift)) return std::nullopt;
         std::uint8_t* text = core::textBytes();
         std::memmove(text + first + shift, text + first, oldEnd - first);
         scanner.forget();
@@ -213,9 +173,9 @@ std::optional<Offset> replaceAllInOnePass() {
         if (r < f) {
             for (std::size_t i = 0; i < f - r; ++i) core::recordDeleted(old[*hit + i]);
             e.undoCount = 0;
-            bookmarkAfterShrink(s, write, f - r);
+            core::adjustBookmarkForDeleteAt(write, f - r);
         } else if (r > f) {
-            bookmarkAfterGrow(s, write, r - f);
+            core::adjustBookmarkForInsertAt(write, r - f);
         }
         std::memcpy(text + write, replacement.data(), r);
         write += r;

@@ -1,9 +1,10 @@
 // FIND, NEXT and REPLACE: the prompts, and the Shift keys that choose their options.
 #include <string>
 
-#include "core/commands.h"
+#include "core/keyboard.h"
 #include "core/editor_state.h"
 #include "prompt/prompt_line.h"
+#include "search/commands.h"
 #include "search/replace_hits.h"
 #include "search/search_forward.h"
 
@@ -13,22 +14,13 @@ namespace {
 using core::ed;
 using core::SearchState;
 
-// Options are not typed: a Shift key held as the prompt closes chooses them, so the keys
-// are read from the BIOS flag byte right after it.
-bool shiftKeyDown() {
-    platform::Registers r;
-    r.ax = 0x0200;
-    core::machine().bios.keyboard(r);
-    constexpr std::uint8_t RIGHT_SHIFT = 0x01, LEFT_SHIFT = 0x02;
-    return (r.al() & (RIGHT_SHIFT | LEFT_SHIFT)) != 0;
-}
-
 // True when a find text was entered. Esc keeps the old text, but not the old case rule.
 bool askFindText() {
     SearchState& st = ed().search;
     std::string work = st.findText;
     const prompt::Entry entry = prompt::askText(" Find: ", work, core::SEARCH_TEXT_MAX);
-    st.ignoreCase = shiftKeyDown();
+    // Options are not typed: a Shift key held as the prompt closes chooses them.
+    st.ignoreCase = core::shiftKeyDown();
     if (entry.key == prompt::Closing::Esc) return false;
     st.findText = work;
     return !st.findText.empty();
@@ -54,7 +46,7 @@ void replace() {
             std::string work = st.replaceText;
             const prompt::Entry entry =
                 prompt::askText(" Replace with: ", work, core::SEARCH_TEXT_MAX);
-            const bool all = shiftKeyDown();
+            const bool all = core::shiftKeyDown();
             if (entry.key == prompt::Closing::Esc) break;  // back to the find text
             if (work.empty()) continue;                  // a replacement must say something
             st.replaceText = work;
@@ -65,20 +57,21 @@ void replace() {
 }
 
 }  // namespace
-}  // namespace search
 
 // The handlers the key dispatch table binds.
-core::Outcome core::findCommand() {
-    search::find();
+Outcome findCommand() {
+    find();
     return Outcome::CarryOn;
 }
 
-core::Outcome core::nextCommand() {
-    search::findNext();
+Outcome nextCommand() {
+    findNext();
     return Outcome::CarryOn;
 }
 
-core::Outcome core::replaceCommand() {
-    search::replace();
+Outcome replaceCommand() {
+    replace();
     return Outcome::CarryOn;
 }
+
+}  // namespace search

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/bios_data.h"
 #include "platform/concrete_only.h"
 
 namespace platform::pc {
@@ -32,16 +33,7 @@ std::optional<std::uint16_t> keypadCharKeystroke(char c, Modifiers mods = {});
 // A byte typed with Alt and the numeric pad: no scan code.
 constexpr std::uint16_t altNumpadKeystroke(std::uint8_t byte) { return byte; }
 
-// Shift-flag byte at 0040:0017h.
-namespace shift {
-inline constexpr std::uint8_t RIGHT_SHIFT = 0x01;
-inline constexpr std::uint8_t LEFT_SHIFT = 0x02;
-inline constexpr std::uint8_t CTRL = 0x04;
-inline constexpr std::uint8_t ALT = 0x08;
-inline constexpr std::uint8_t SCROLL_LOCK = 0x10;
-inline constexpr std::uint8_t NUM_LOCK = 0x20;
-inline constexpr std::uint8_t CAPS_LOCK = 0x40;
-inline constexpr std::uint8_t INSERT = 0x80;
-}  // namespace shift
+// The shift-flag bits, as the BIOS data area has them.
+namespace shift = platform::shift;
 
 }  // namespace platform::pc

@@ -1,5 +1,6 @@
 #include "platform/pc/pc.h"
 
+#include "platform/bios_data.h"
 #include "platform/pc/keystrokes.h"
 
 #include <algorithm>
@@ -9,26 +10,6 @@ namespace platform::pc {
 namespace {
 
 constexpr std::size_t MEGABYTE = 0x100000;
-
-// BIOS data area fields.
-constexpr Linear BDA_EQUIPMENT = 0x410;
-constexpr Linear BDA_SHIFT_FLAGS = 0x417;
-constexpr Linear BDA_SHIFT_FLAGS_2 = 0x418;
-constexpr Linear BDA_VIDEO_MODE = 0x449;
-constexpr Linear BDA_COLUMNS = 0x44A;
-constexpr Linear BDA_PAGE_SIZE = 0x44C;
-constexpr Linear BDA_PAGE_START = 0x44E;
-constexpr Linear BDA_CURSOR_POS = 0x450;  // eight words, one per page: column low, row high
-constexpr Linear BDA_CURSOR_TYPE = 0x460;
-constexpr Linear BDA_ACTIVE_PAGE = 0x462;
-constexpr Linear BDA_CRTC_PORT = 0x463;
-constexpr Linear BDA_MODE_SELECT = 0x465;
-constexpr Linear BDA_PALETTE = 0x466;
-constexpr Linear BDA_ROWS_MINUS_1 = 0x484;
-constexpr Linear BDA_CHAR_HEIGHT = 0x485;
-constexpr Linear BDA_EGA_INFO = 0x487;
-constexpr Linear BDA_EGA_SWITCHES = 0x488;
-constexpr Linear BDA_VGA_FLAGS = 0x489;
 
 constexpr std::uint16_t CRTC_INDEX = 0x3D4, CRTC_DATA = 0x3D5;
 constexpr std::uint16_t MONO_CRTC_INDEX = 0x3B4, MONO_CRTC_DATA = 0x3B5;
@@ -45,14 +26,14 @@ Pc::Pc() : mem_(MEGABYTE, 0) {
     // The video BIOS ROM: a signature, so that whoever looks finds one.
     mem_[0xC0000] = 0x55;
     mem_[0xC0001] = 0xAA;
-    put16(BDA_EQUIPMENT, 0x0022);  // 80×25 colour initial video, coprocessor
-    mem_[BDA_SHIFT_FLAGS] = 0;
-    mem_[BDA_SHIFT_FLAGS_2] = 0;
-    put16(BDA_CRTC_PORT, CRTC_INDEX);
-    mem_[BDA_EGA_INFO] = 0x60;     // EGA/VGA active, 256 KB
-    mem_[BDA_EGA_SWITCHES] = 0xF9;
-    mem_[BDA_VGA_FLAGS] = 0x11;
-    put16(BDA_CHAR_HEIGHT, 16);
+    put16(bda::EQUIPMENT, 0x0022);  // 80×25 colour initial video, coprocessor
+    mem_[bda::SHIFT_FLAGS] = 0;
+    mem_[bda::SHIFT_FLAGS_2] = 0;
+    put16(bda::CRTC_PORT, CRTC_INDEX);
+    mem_[bda::EGA_INFO] = 0x60;     // EGA/VGA active, 256 KB
+    mem_[bda::EGA_SWITCHES] = 0xF9;
+    mem_[bda::VGA_FLAGS] = 0x11;
+    put16(bda::CHAR_HEIGHT, 16);
     setMode3();
 }
 
@@ -126,12 +107,12 @@ void Pc::out(std::uint16_t port, std::uint8_t value) {
 // ---------------------------------------------------------------------------------------
 // Text mode
 
-int Pc::columns() const { return read16(BDA_COLUMNS); }
+int Pc::columns() const { return read16(bda::COLUMNS); }
 
-int Pc::rows() const { return mem_[BDA_ROWS_MINUS_1] + 1; }
+int Pc::rows() const { return mem_[bda::ROWS_MINUS_1] + 1; }
 
 Cell Pc::cell(int row, int column) const {
-    const Linear a = VIDEO_COLOUR + read16(BDA_PAGE_START) +
+    const Linear a = VIDEO_COLOUR + read16(bda::PAGE_START) +
                      static_cast<Linear>((row * columns() + column) * 2);
     if (a + 1 >= VIDEO_END) return {0, 0};
     return {mem_[a], mem_[a + 1]};
@@ -159,14 +140,14 @@ void Pc::clearScreen() {
 }
 
 void Pc::setMode3() {
-    mem_[BDA_VIDEO_MODE] = 3;
-    put16(BDA_COLUMNS, 80);
-    mem_[BDA_ROWS_MINUS_1] = 24;
-    put16(BDA_PAGE_SIZE, 4096);
-    put16(BDA_PAGE_START, 0);
-    mem_[BDA_ACTIVE_PAGE] = 0;
-    mem_[BDA_MODE_SELECT] = 0x29;
-    mem_[BDA_PALETTE] = 0x30;
+    mem_[bda::VIDEO_MODE] = 3;
+    put16(bda::COLUMNS, 80);
+    mem_[bda::ROWS_MINUS_1] = 24;
+    put16(bda::PAGE_SIZE, 4096);
+    put16(bda::PAGE_START, 0);
+    mem_[bda::ACTIVE_PAGE] = 0;
+    mem_[bda::MODE_SELECT] = 0x29;
+    mem_[bda::PALETTE] = 0x30;
     for (std::uint8_t page = 0; page < 8; ++page) setCursorPosition(page, 0, 0);
     setCursorShape(6, 7);
     clearScreen();
@@ -177,16 +158,16 @@ bool Pc::setTextSize(int columns, int rows) {
     columns = std::clamp(columns, 1, MAX_COLUMNS);
     rows = std::clamp(rows, 1, std::min(MAX_ROWS, cells / columns));
     if (columns == this->columns() && rows == this->rows()) return false;
-    put16(BDA_COLUMNS, static_cast<std::uint16_t>(columns));
-    mem_[BDA_ROWS_MINUS_1] = static_cast<std::uint8_t>(rows - 1);
-    put16(BDA_PAGE_SIZE, static_cast<std::uint16_t>(std::min(0xFFFF, columns * rows * 2)));
+    put16(bda::COLUMNS, static_cast<std::uint16_t>(columns));
+    mem_[bda::ROWS_MINUS_1] = static_cast<std::uint8_t>(rows - 1);
+    put16(bda::PAGE_SIZE, static_cast<std::uint16_t>(std::min(0xFFFF, columns * rows * 2)));
     for (std::uint8_t page = 0; page < 8; ++page) setCursorPosition(page, 0, 0);
     clearScreen();
     return true;
 }
 
 void Pc::setCursorShape(std::uint8_t start, std::uint8_t end) {
-    put16(BDA_CURSOR_TYPE, Registers::join(start, end));
+    put16(bda::CURSOR_TYPE, Registers::join(start, end));
     crtc_[CRTC_CURSOR_START] = start;
     crtc_[CRTC_CURSOR_END] = end;
     changed_ = true;
@@ -194,10 +175,10 @@ void Pc::setCursorShape(std::uint8_t start, std::uint8_t end) {
 
 void Pc::setCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column) {
     if (page > 7) return;
-    put16(BDA_CURSOR_POS + 2u * page, Registers::join(row, column));
-    if (page == mem_[BDA_ACTIVE_PAGE]) {
+    put16(bda::CURSOR_POS + 2u * page, Registers::join(row, column));
+    if (page == mem_[bda::ACTIVE_PAGE]) {
         const unsigned pos = static_cast<unsigned>(row * columns() + column) +
-                             read16(BDA_PAGE_START) / 2u;
+                             read16(bda::PAGE_START) / 2u;
         crtc_[CRTC_CURSOR_HIGH] = static_cast<std::uint8_t>(pos >> 8);
         crtc_[CRTC_CURSOR_LOW] = static_cast<std::uint8_t>(pos & 0xFF);
         changed_ = true;
@@ -219,9 +200,9 @@ void Pc::video(Registers& r) {
         setCursorPosition(r.bh(), r.dh(), r.dl());
         break;
     case 0x03: {
-        const std::uint16_t pos = read16(BDA_CURSOR_POS + 2u * (r.bh() & 7));
+        const std::uint16_t pos = read16(bda::CURSOR_POS + 2u * (r.bh() & 7));
         r.dx = pos;
-        r.cx = read16(BDA_CURSOR_TYPE);
+        r.cx = read16(bda::CURSOR_TYPE);
         break;
     }
     case 0x0E:  // teletype output: only the bell is ever written this way
@@ -231,9 +212,9 @@ void Pc::video(Registers& r) {
         }
         break;
     case 0x0F:
-        r.setAl(mem_[BDA_VIDEO_MODE]);
+        r.setAl(mem_[bda::VIDEO_MODE]);
         r.setAh(static_cast<std::uint8_t>(std::min(255, columns())));
-        r.setBh(mem_[BDA_ACTIVE_PAGE]);
+        r.setBh(mem_[bda::ACTIVE_PAGE]);
         break;
     case 0x12:
         if (r.bl() == 0x10) {  // EGA information
@@ -264,7 +245,7 @@ constexpr std::uint8_t HELD_KEYS = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shif
 
 void Pc::pushKey(std::uint16_t keystroke) {
     // The BIOS flips the Insert toggle itself when Ins arrives, as the key is struck.
-    if (keystroke == 0x5200 || keystroke == 0x52E0) mem_[BDA_SHIFT_FLAGS] ^= shift::INSERT;
+    if (keystroke == 0x5200 || keystroke == 0x52E0) mem_[bda::SHIFT_FLAGS] ^= shift::INSERT;
     keys_.push_back({keystroke, false, 0});
 }
 
@@ -285,15 +266,15 @@ void Pc::setShiftKeys(std::uint8_t flags, std::uint8_t mask) {
     liveShift_ = static_cast<std::uint8_t>((liveShift_ & ~held) | (flags & held));
     std::uint8_t byteMask = mask;
     if (keyFlagsShown_) byteMask &= static_cast<std::uint8_t>(~HELD_KEYS);  // later
-    mem_[BDA_SHIFT_FLAGS] =
-        static_cast<std::uint8_t>((mem_[BDA_SHIFT_FLAGS] & ~byteMask) | (flags & byteMask));
+    mem_[bda::SHIFT_FLAGS] =
+        static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~byteMask) | (flags & byteMask));
 }
 
 void Pc::takeLiveShiftKeys() {
     if (!keyFlagsShown_) return;
     keyFlagsShown_ = false;
-    mem_[BDA_SHIFT_FLAGS] =
-        static_cast<std::uint8_t>((mem_[BDA_SHIFT_FLAGS] & ~HELD_KEYS) | liveShift_);
+    mem_[bda::SHIFT_FLAGS] =
+        static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~HELD_KEYS) | liveShift_);
 }
 
 void Pc::presentIfChanged() {
@@ -318,8 +299,8 @@ void Pc::keyboard(Registers& r) {
         const Queued q = keys_.front();
         keys_.pop_front();
         if (q.withFlags) {
-            mem_[BDA_SHIFT_FLAGS] =
-                static_cast<std::uint8_t>((mem_[BDA_SHIFT_FLAGS] & ~HELD_KEYS) | q.heldFlags);
+            mem_[bda::SHIFT_FLAGS] =
+                static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~HELD_KEYS) | q.heldFlags);
             keyFlagsShown_ = true;
         } else {
             takeLiveShiftKeys();
@@ -351,8 +332,8 @@ void Pc::keyboard(Registers& r) {
         break;
     case 0x02:
     case 0x12:
-        r.setAl(mem_[BDA_SHIFT_FLAGS]);
-        if (r.ah() == 0x12) r.setAh(mem_[BDA_SHIFT_FLAGS_2]);
+        r.setAl(mem_[bda::SHIFT_FLAGS]);
+        if (r.ah() == 0x12) r.setAh(mem_[bda::SHIFT_FLAGS_2]);
         break;
     case 0x05:
         keys_.push_back({r.cx, false, 0});

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/concrete_only.h"
+#include "platform/bios_data.h"
 #include "platform/machine.h"
 #include "platform/pc/frontend.h"
 
@@ -58,7 +59,7 @@ public:
     // The frontend's view of the shift keys: Shift, Ctrl, Alt and the lock bits it knows.
     // The Insert toggle stays the BIOS's own.
     void setShiftKeys(std::uint8_t flags, std::uint8_t mask);
-    std::uint8_t shiftFlags() const { return mem_[0x417]; }
+    std::uint8_t shiftFlags() const { return mem_[bda::SHIFT_FLAGS]; }
 
     int columns() const;
     int rows() const;

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/commands.h"
 #include "core/editor_state.h"
 #include "tests/files/faulty_files.h"
 #include "tests/files/scratch_dir.h"

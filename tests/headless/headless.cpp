@@ -7,7 +7,7 @@
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 #include "platform/pc/keystrokes.h"
 
 namespace headless {
@@ -197,11 +197,11 @@ bool Headless::runGuarded(const std::function<void()>& body) {
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
-    return runGuarded([&] { core::startUp(machine, firstArgument); });
+    return runGuarded([&] { app::startUp(machine, firstArgument); });
 }
 
 bool Headless::run() {
-    return runGuarded([] { core::mainLoop(); });
+    return runGuarded([] { app::mainLoop(); });
 }
 
 void Headless::startWith(std::string_view textWithCursor, std::string_view keyNames) {

@@ -2,12 +2,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/commands.h"
 #include "core/cursor_moves.h"
 #include "core/line_rules.h"
 #include "core/text_buffer.h"
+#include "edit/commands.h"
 
-namespace core {
+namespace edit {
+
+using namespace core;
 namespace {
 
 // DEL LINE takes the cursor's line with its break, DEL EOL the rest of the line before its
@@ -68,4 +70,4 @@ Outcome undoDelete() {
     return Outcome::CarryOn;
 }
 
-}  // namespace core
+}  // namespace edit

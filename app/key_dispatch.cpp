@@ -1,6 +1,6 @@
-#include "core/key_dispatch.h"
+#include "app/key_dispatch.h"
 
-namespace core {
+namespace app {
 
 bool dispatchKey(std::uint8_t scanCode) {
     const std::size_t i = bindingIndex(scanCode);
@@ -9,4 +9,4 @@ bool dispatchKey(std::uint8_t scanCode) {
     return KeyDispatchTable[i].handler() == Outcome::EndProgram;
 }
 
-}  // namespace core
+}  // namespace app

@@ -5,7 +5,7 @@
 
 #include "platform/machine.h"
 
-namespace core {
+namespace app {
 
 // Runs once: sets the editor up on the machine, loads the file named by the first
 // argument and runs the main loop. Returns when the program is to end; the caller writes
@@ -14,4 +14,4 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
 // Returns when QUIT has been confirmed. Entering it again goes on at the top of a pass.
 void mainLoop();
 
-}  // namespace core
+}  // namespace app

@@ -1,23 +1,36 @@
-#include "core/main_loop.h"
+#include "app/main_loop.h"
 
 #include <algorithm>
 
+#include "app/key_dispatch.h"
 #include "core/abandon.h"
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/invariants.h"
-#include "core/key_dispatch.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
 #include "files/loading.h"
 #include "screen/adapter.h"
+#include "screen/function_key_bar.h"
+#include "screen/model_requests.h"
 #include "screen/setup_screen.h"
 #include "screen/status_line.h"
 #include "screen/video.h"
 #include "screen/window_draw.h"
 
-namespace core {
+namespace app {
 namespace {
+
+using namespace core;
+
+// The shift-flag byte as the keyboard has it now; the bar follows a change at once.
+void pollShiftState() {
+    const std::uint8_t flags = readShiftFlags();
+    if (flags != ed().shiftState) {
+        ed().shiftState = flags;
+        screen::drawFunctionKeyBar();
+    }
+}
 
 // Between keys: the file name when asked for, the position numbers when they moved, and
 // a new layout when the screen changed size under the editor. True after a new layout:
@@ -92,6 +105,8 @@ void mainLoop() {
 void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
     attachMachine(m);
     ed() = EditorState{};
+    screen::serveModelRequests();
+    screen::setLabelSource(labelOf);
     screen::forgetAdapter();
     FileSlot& s = slot();
     s.cursor = 0;
@@ -109,4 +124,4 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     mainLoop();
 }
 
-}  // namespace core
+}  // namespace app

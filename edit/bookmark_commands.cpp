@@ -1,9 +1,11 @@
 // PUSH and POP: one bookmark per file, kept in step with the text by the edit primitives.
-#include "core/commands.h"
 #include "core/cursor_moves.h"
 #include "core/paging.h"
+#include "edit/commands.h"
 
-namespace core {
+namespace edit {
+
+using namespace core;
 
 Outcome pushBookmark() {
     FileSlot& s = slot();
@@ -30,4 +32,4 @@ Outcome popBookmark() {
     return Outcome::CarryOn;
 }
 
-}  // namespace core
+}  // namespace edit

@@ -1,12 +1,14 @@
 // QUIT: both files are looked at for unsaved changes before the program ends.
-#include "core/commands.h"
+#include "app/commands.h"
 #include "core/editor_state.h"
 #include "core/two_files.h"
 #include "prompt/prompt_line.h"
 #include "screen/video.h"
 #include "screen/window_draw.h"
 
-namespace core {
+namespace app {
+
+using namespace core;
 namespace {
 
 // Shows the active file and, when its text differs from its file, asks whether its
@@ -51,4 +53,4 @@ Outcome quitEditor() {
     return Outcome::EndProgram;
 }
 
-}  // namespace core
+}  // namespace app

@@ -1,11 +1,13 @@
 // UCASE and LCASE: the marked block, or the character at the cursor. Plain ASCII letters
 // only; bytes of 80h and above are left alone.
-#include "core/commands.h"
 #include "core/cursor_moves.h"
 #include "core/marked_block.h"
+#include "edit/commands.h"
 #include "screen/function_key_bar.h"
 
-namespace core {
+namespace edit {
+
+using namespace core;
 namespace {
 
 std::uint8_t toUpper(std::uint8_t b) {
@@ -47,4 +49,4 @@ Outcome lowerCase() {
     return Outcome::CarryOn;
 }
 
-}  // namespace core
+}  // namespace edit

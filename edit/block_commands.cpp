@@ -1,28 +1,27 @@
 // MARK, CUT, COPY and PASTE through the one clipboard both files share.
 #include <cstring>
 
-#include "core/commands.h"
 #include "core/cursor_moves.h"
 #include "core/line_rules.h"
 #include "core/marked_block.h"
 #include "core/text_buffer.h"
+#include "edit/commands.h"
 #include "screen/function_key_bar.h"
 #include "screen/window_draw.h"
 
-namespace core {
+namespace edit {
+
+using namespace core;
 
 Outcome toggleMark() {
-    FileSlot& s = slot();
-    s.marking = !s.marking;
-    if (s.marking) {
-        s.markAnchor = s.blockStart = s.blockEnd = s.cursor;
-    } else {
-        s.redrawFlags |= redraw::WINDOW;  // the highlight goes
-        s.markAnchor = s.blockStart = s.blockEnd = NOT_MARKED;
-    }
+    toggleMarking();
     return Outcome::CarryOn;
 }
 
+namespace {
+
+// Puts the marked block into the clipboard, which takes the block's exact size. False,
+// with the clipboard as it was, when the clipboard cannot be given that size.
 bool copyToClipboard() {
     EditorState& e = ed();
     const FileSlot& s = slot();
@@ -38,6 +37,8 @@ bool copyToClipboard() {
     if (n) std::memcpy(blocks.address(e.clipboard), textBytes() + s.blockStart, n);
     return true;
 }
+
+}  // namespace
 
 Outcome copyBlock() {
     if (!slot().marking) return Outcome::CarryOn;
@@ -79,4 +80,4 @@ Outcome pasteClipboard() {
     return Outcome::CarryOn;
 }
 
-}  // namespace core
+}  // namespace edit

@@ -1,4 +1,4 @@
-#include "files/show_error.h"
+#include "prompt/show_error.h"
 
 #include "core/editor_state.h"
 #include "core/keyboard.h"
