@@ -10,6 +10,7 @@
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
 #include "files/loading.h"
+#include "prompt/show_error.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
 #include "screen/model_requests.h"
@@ -81,6 +82,11 @@ bool pass() {
         }
     } else {
         typeChar(key.code);
+    }
+    if (ed().memoryShort) {
+        // Once per key, however many steps of it found no memory.
+        ed().memoryShort = false;
+        files::showError("not enough memory");
     }
 #ifdef VEK_INVARIANTS
     checkInvariants();

@@ -82,6 +82,7 @@ struct EditorState {
     std::uint32_t shownPosition = POSITION_UNKNOWN;  // (row << 16 | column) last drawn
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
     std::uint16_t droppedPaste = 0;  // the rest of this paste is thrown away as it comes
+    bool memoryShort = false;        // an edit found no memory; said once its key is done
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order

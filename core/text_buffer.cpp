@@ -11,7 +11,10 @@ namespace core {
 bool openGap(Offset n) {
     FileSlot& s = slot();
     const Offset needed = s.textEnd + n;
-    if (needed < s.textEnd) return false;  // beyond any memory
+    if (needed < s.textEnd) {  // beyond any memory
+        noteMemoryShort();
+        return false;
+    }
     if (!growTextBlock(needed)) return false;
     std::uint8_t* text = textBytes();
     std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
@@ -26,10 +29,15 @@ bool growTextBlock(Offset needed) {
     if (needed <= s.capacity) return true;
     display().showWorking();
     const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) {
+        noteMemoryShort();
+        return false;
+    }
     s.capacity = newSize;
     return true;
 }
+
+void noteMemoryShort() { ed().memoryShort = true; }
 
 void typeChar(std::uint8_t c) {
     if (c == CR) {
