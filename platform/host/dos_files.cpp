@@ -44,10 +44,17 @@ FileInfo infoOf(const struct stat& st) {
     return info;
 }
 
-// Opened without waiting (a FIFO without a writer, a terminal, a tape would block), then
-// kept only when it is a regular file; the non-blocking flag means nothing for those.
+// Refused by its type before it is opened; then opened without waiting (should the name
+// have become a FIFO, a terminal or a tape meanwhile, which would block) and kept only when
+// it is a regular file. The non-blocking flag means nothing for those.
 FileResult<FileHandle> openRegular(const std::string& name, int flags) {
     if (holdsNul(name)) return failed<FileHandle>(FileError::FileNotFound);
+    // The type comes first: an open alone is felt at the other end. A writer waiting on a
+    // FIFO would be let through to a reader that closes at once, and die of SIGPIPE.
+    struct stat before{};
+    if (::stat(name.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        return failed<FileHandle>(S_ISDIR(before.st_mode) ? FileError::AccessDenied
+                                                          : FileError::NotAFile);
     int fd;
     do {
         fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
