@@ -24,8 +24,13 @@ public:
     WaitingWriter(const WaitingWriter&) = delete;
     WaitingWriter& operator=(const WaitingWriter&) = delete;
 
+    // Alive, not a zombie that no one has reaped yet, and not through its write.
     bool stillWaiting() const {
-        return pid_ > 0 && ::kill(pid_, 0) == 0 && !std::filesystem::exists(done_);
+        if (pid_ <= 0 || std::filesystem::exists(done_)) return false;
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string pid, name, state;
+        stat >> pid >> name >> state;  // the shell's name holds no blank
+        return stat && state != "Z" && state != "X";
     }
 
 private:
