@@ -63,7 +63,7 @@ inline constexpr auto KeyDispatchTable = std::to_array<KeyBinding>({
     {0x73, "", "word left", edit::wordLeft},
     {0x74, "", "word right", edit::wordRight},
     {0x75, "", "delete to end of line", edit::deleteToLineEnd},
-    {0x76, "", "end of text", edit::gotoTextEnd},
+    {0x76, "", "start of the last line", edit::gotoTextEnd},
     {0x84, "", "start of text", edit::gotoTextStart},
     {0x63, "WINDOW", "full or split screen", window::windowCommand},
     {0x64, "SWAP", "swap the two files", swapFiles},

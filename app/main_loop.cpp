@@ -86,11 +86,9 @@ bool pass() {
     if (ed().memoryShort) {
         // Once per key, however many steps of it found no memory.
         ed().memoryShort = false;
-        files::showError("not enough memory");
+        prompt::showError("not enough memory");
     }
-#ifdef VEK_INVARIANTS
-    checkInvariants();
-#endif
+    if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;
 }
 

@@ -13,7 +13,6 @@ void fitColumn(DisplayColumn d) {
     if (d >= s.hScroll + cols) {
         s.hScroll += ((d - s.hScroll - cols) / 8 + 1) * 8;
         s.redrawFlags |= redraw::WINDOW;
-        ed().shownPosition = POSITION_UNKNOWN;  // the cursor's cell may be the same, its column not
     }
     s.cursorCol = d < s.hScroll ? 0 : static_cast<int>(d - s.hScroll);
 }
@@ -94,7 +93,6 @@ void cursorLineStart() {
     if (s.hScroll != 0) {
         s.hScroll = 0;
         s.redrawFlags |= redraw::WINDOW;
-        ed().shownPosition = POSITION_UNKNOWN;  // from the hidden part: still screen column 0
     }
 }
 
@@ -117,7 +115,6 @@ void cursorUp() {
         return;
     }
     if (s.topLine == 0) return;  // on the text's first line
-    ed().shownPosition = POSITION_UNKNOWN;
     s.topLine = prevLineStart(t, s.topLine);
     --s.lineNumber;
     s.cursor = prevLineStart(t, lineStartOf(t, s.cursor));
@@ -139,7 +136,6 @@ void cursorDown() {
         return;
     }
     if (s.cursor == t.end) return;
-    ed().shownPosition = POSITION_UNKNOWN;
     s.cursor = lineStartOf(t, s.cursor);
     const std::optional<Offset> next = nextLineStart(t, s.cursor);
     s.redrawFlags |= redraw::WINDOW;

@@ -30,8 +30,16 @@ inline constexpr std::uint8_t FILE_NAME = 0x20;    // draw the file name again
 inline constexpr std::uint8_t MODIFIED = 0x80;     // the text differs from the file on disk
 }  // namespace redraw
 
+// The numbers the status line shows for the cursor. They are compared with the numbers due,
+// not with the cursor's cell: a command can change the line or the column (hScroll
+// included) and leave the cursor on the cell where it stood.
+struct ShownPosition {
+    std::size_t line = 0;           // 0: nothing shown; the next chance draws the numbers
+    std::size_t column = 0;         // the column as shown, cursorCol + hScroll + 1
+    bool operator==(const ShownPosition&) const = default;
+};
 // Marks the status numbers as not shown, so that the next chance draws them.
-inline constexpr std::uint32_t POSITION_UNKNOWN = 0xFFFFFFFFu;
+inline constexpr ShownPosition POSITION_UNKNOWN{};
 
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
@@ -79,7 +87,7 @@ struct EditorState {
     std::uint8_t messageAttr = 0x0C;
     std::uint8_t shiftState = 0xFF;  // shift-flag byte at the last poll; 0xFF: none seen
     std::uint8_t insertMode = 0x80;  // 0x80 insert, 0 overwrite
-    std::uint32_t shownPosition = POSITION_UNKNOWN;  // (row << 16 | column) last drawn
+    ShownPosition shownPosition = POSITION_UNKNOWN;  // the numbers the status line shows
     int statusNameRoom = -1;         // cells the file name was last given on the status line
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
     std::uint16_t droppedPaste = 0;  // the rest of this paste is thrown away as it comes

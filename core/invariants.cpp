@@ -2,11 +2,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/line_rules.h"
 
 namespace core {
 namespace {
+
+#ifdef VEK_INVARIANTS
+bool afterEveryKey = true;
+#else
+bool afterEveryKey = false;
+#endif
+
+// The line rules' own fast count is what is being checked: these counts go by the C
+// library's byte scan instead.
+std::size_t lineEndsBefore(const TextView& t, Offset from, Offset to) {
+    std::size_t n = 0;
+    for (Offset p = from; p < to; ++p) {
+        const void* cr = std::memchr(t.bytes + p, CR, to - p);
+        if (!cr) break;
+        p = static_cast<Offset>(static_cast<const std::uint8_t*>(cr) - t.bytes);
+        ++n;
+    }
+    return n;
+}
 
 [[noreturn]] void broken(const char* what) {
     const FileSlot& s = slot();
@@ -31,12 +51,14 @@ void checkInvariants() {
         broken("cursorRow inside the window");
     if (insideLineBreak(t, s.cursor)) broken("cursor between CR and LF");
     const Offset line = lineStartOf(t, s.cursor);
-    if (s.lineNumber != 1 + countLineEnds(t, 0, line)) broken("lineNumber counts the line ends");
-    if (countLineEnds(t, s.topLine, line - s.topLine) !=
-        static_cast<std::size_t>(s.cursorRow - s.firstTextRow))
+    if (s.lineNumber != 1 + lineEndsBefore(t, 0, line)) broken("lineNumber counts the line ends");
+    if (lineEndsBefore(t, s.topLine, line) != static_cast<std::size_t>(s.cursorRow - s.firstTextRow))
         broken("the cursor's line is on cursorRow");
     if (s.cursorCol < 0 || s.cursorCol >= ed().screenColumns) broken("cursorCol on the screen");
     if (s.hScroll % 8 != 0) broken("hScroll a multiple of 8");
 }
+
+void checkInvariantsAfterEveryKey(bool on) { afterEveryKey = on; }
+bool invariantsCheckedAfterEveryKey() { return afterEveryKey; }
 
 }  // namespace core

@@ -34,7 +34,6 @@ void moveToTextStart() {
     s.topLine = 0;
     s.hScroll = 0;
     s.wantedColumn = 0;
-    ed().shownPosition = POSITION_UNKNOWN;
     s.lineNumber = 1;
     s.redrawFlags |= redraw::WINDOW;
     s.cursorRow = s.firstTextRow;
@@ -48,7 +47,6 @@ void moveToTextEnd() {
     setWindowForCursor(s.textEnd, ed().lastTextRow);
     cursorLineStart();
     s.redrawFlags |= redraw::WINDOW;
-    ed().shownPosition = POSITION_UNKNOWN;
     if (s.cursor > s.countFrom) {
         s.countLength = s.cursor - s.countFrom;
         countLines();

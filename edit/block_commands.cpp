@@ -69,7 +69,6 @@ Outcome cutBlock() {
     std::uint8_t* text = textBytes();
     std::memmove(text + start, text + end, oldEnd - end);
     setWindowForCursor(start, s.cursorRow);
-    ed().shownPosition = POSITION_UNKNOWN;  // the cursor's cell may be the same, its line not
     leaveLineBreak();
     toggleMark();
     s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;

@@ -26,7 +26,6 @@ Outcome popBookmark() {
     if (row < s.firstTextRow) row = s.firstTextRow;
     setWindowForCursor(s.bookmark, row);
     s.redrawFlags |= redraw::WINDOW;
-    ed().shownPosition = POSITION_UNKNOWN;  // the row may be the same, the number is not
     countLines();
     leaveLineBreak();
     return Outcome::CarryOn;

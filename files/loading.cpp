@@ -11,9 +11,9 @@ namespace files {
 
 bool loadFile(const std::string& name) {
     screen::showWorking();
-    if (!fileExists(name)) return showError("file not found");
+    if (!fileExists(name)) return prompt::showError("file not found");
     const auto loaded = readFileIntoBlock(name);
-    if (!loaded) return showError("can't read file");
+    if (!loaded) return prompt::showError("can't read file");
     core::FileSlot& s = core::slot();
     const platform::BlockHandle old = s.textBlock;
     s.textBlock = loaded->block;
@@ -45,7 +45,7 @@ void loadFirstArgument(const std::string& name) {
     const auto full = qualifyFileName(name);
     if (!full) {
         // No directory of that name, or no file can be meant: as good as not found.
-        showError("file not found");
+        prompt::showError("file not found");
         s.fileName.clear();
         return;
     }

@@ -22,7 +22,7 @@ Outcome mergeFile() {
     // The name goes as typed: relative to the current directory, no pattern expanded.
     const auto loaded = readFileIntoBlock(name);
     if (!loaded) {
-        showError("can't read file");
+        prompt::showError("can't read file");
         return core::Outcome::CarryOn;
     }
     platform::MemoryBlocks& blocks = core::machine().blocks;

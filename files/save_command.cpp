@@ -58,7 +58,7 @@ bool roomFor(const Target& target, TextRange range) {
         const auto free = host().freeSpace(target.file);
         if (!free.ok() || free.value >= range.length) return true;
         if (!fileExists(target.file)) {
-            showError(NO_SPACE);
+            prompt::showError(NO_SPACE);
             return false;
         }
         if (prompt::askYesNo(NO_SPACE_QUESTION, core::ed().messageAttr) != 'Y') return false;
@@ -102,7 +102,7 @@ Outcome saveCommand() {
         if (!roomFor(*target, range)) continue;
         if (!saveRange(target->file, range)) {
             // The text differs from the disk as much as before: it stays marked modified.
-            showError("can't write file");
+            prompt::showError("can't write file");
             return core::Outcome::CarryOn;
         }
         if (blockFinish) {

@@ -5,7 +5,7 @@
 #include "prompt/prompt_line.h"
 #include "screen/video.h"
 
-namespace files {
+namespace prompt {
 
 bool showError(std::string_view message) {
     core::EditorState& e = core::ed();
@@ -19,9 +19,9 @@ bool showError(std::string_view message) {
     // Keys typed ahead were meant for what came before; only a key struck after the
     // message may dismiss it. The message is written first, so that the PC has something
     // new to show while the typed-ahead keys go.
-    while (core::keyAvailable()) core::getKey();
-    prompt::awaitKey(show);
+    core::dropWaitingKeys();
+    awaitKey(show);
     return false;
 }
 
-}  // namespace files
+}  // namespace prompt

@@ -79,11 +79,11 @@ void drawStatusName() {
 void drawStatusPosition() {
     core::EditorState& e = core::ed();
     const core::FileSlot& s = core::slot();
-    const auto position = (static_cast<std::uint32_t>(s.cursorRow) << 16) |
-                          static_cast<std::uint32_t>(s.cursorCol);
+    const core::ShownPosition position{
+        s.lineNumber, static_cast<std::size_t>(s.cursorCol) + s.hScroll + 1};
     if (position == e.shownPosition) return;
     e.shownPosition = position;
-    const Fields f = currentFields();
+    const Fields f = fieldsFor(position.line, position.column, e.screenColumns);
     // A number that grew or shrank by a digit moved the fields' left edge: the name gets
     // the room there is now.
     if (f.rColumn - 1 != e.statusNameRoom) writeName(f.rColumn - 1);

@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"second_copy_replaces_the_first", "a|bcd", "F4 Right A-F4 F4 Right Right A-F4",
              "abcd|", 1, "cd"},
         // A lone CR before the block and a lone LF after it become one line break.
-        Case{"cut_that_joins_a_cr_and_an_lf", "x\r|ab\ncd", "F4 Right Right F5", "x\r\n|cd", 2, "ab"}));
+        Case{"cut_that_joins_a_cr_and_an_lf", "x\r|ab\ncd", "F4 Right Right F5", "x\r\n|cd", 2, "ab"},
+        // A pasted lone LF right after a lone CR: the cursor steps over the new break.
+        Case{"paste_of_an_lf_after_a_lone_cr", "|\nax\ry", "F4 Right A-F4 Down Home F6",
+             "\nax\r\n|y", 2, "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineCommands,
@@ -98,6 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"del_line_on_empty_last_line_empties_the_buffer", "a|b\r\n", "F8 Down F9", "a\r\n|",
              2},
         Case{"del_line_with_lone_cr", "a\r|b\rc", "F9", "a\r|c", 2, "", "b\r"},
+        // The undeleted line begins with a lone LF and goes in after a lone CR.
+        Case{"udel_l_of_a_line_starting_with_lf_after_a_lone_cr", "|\nab\r\nx\ry", "F9 Down F10",
+             "x\r\n|ab\r\ny", 2, "", "\nab\r\n"},
         Case{"del_line_then_udel_twice", "one\r\nt|wo\r\nthree", "F9 F10 F10",
              "one\r\n|two\r\ntwo\r\nthree", 2, "", "two\r\n"},
         Case{"udel_of_a_whole_line_goes_above_the_cursor_line", "one\r\nt|wo\r\nthree",

@@ -1,8 +1,8 @@
 // Random keys on random small texts, for the invariants that the main loop checks after
-// every key in test builds (a break stops the program and names the broken rule). The
-// texts hold lone CRs and LFs next to CR LF breaks, long lines and Tabs; the keys are
-// the editing commands, both windows of the split view among them. Fixed seeds: every
-// run tries the same cases.
+// every key in the test program, whatever the build (a break stops the program and names
+// the broken rule). The texts hold lone CRs and LFs next to CR LF breaks, long lines and
+// Tabs; the keys are the editing commands, both windows of the split view among them.
+// Fixed seeds: every run tries the same cases.
 #include <gtest/gtest.h>
 
 #include <unistd.h>

@@ -1,5 +1,6 @@
 #include "tests/headless/headless.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <stdexcept>
@@ -190,10 +191,18 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
 bool Headless::runGuarded(const std::function<void()>& body) {
     try {
         body();
-        return true;
     } catch (const platform::pc::PowerOff&) {
         return false;
     }
+    // The editor ended by itself. A check still waiting in the script would never run, and
+    // the test would pass without it.
+    const auto unrun = std::count_if(script_.begin(), script_.end(), [](const Event& e) {
+        return std::holds_alternative<std::function<void()>>(e);
+    });
+    if (unrun > 0)
+        throw std::logic_error("the editor ended with " + std::to_string(unrun) +
+                               " check(s) of the script not run");
+    return true;
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
@@ -228,8 +237,9 @@ void Headless::setText(std::string_view textWithCursor) {
     s.hScroll = 0;
     s.marking = false;
     s.bookmarkSet = false;
-    const core::TextView t = core::activeText();
-    s.lineNumber = 1 + core::countLineEnds(t, 0, core::lineStartOf(t, cursor));
+    // Counted here byte by byte, not with the line rules' fast count that tests check.
+    s.lineNumber = 1;
+    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == '\r';
     core::setWindowForCursor(cursor, core::ed().lastTextRow);
     s.redrawFlags = core::redraw::WINDOW | core::redraw::FILE_NAME;
 }

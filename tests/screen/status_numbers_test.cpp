@@ -1,6 +1,7 @@
 // The line and column numbers of the status line follow the cursor even when its cell on
-// the screen stays the same: a cut that takes lines from above a fixed cursor, and a
-// horizontal scroll that moves the text under it.
+// the screen stays the same: a cut that takes lines from above a fixed cursor, hits of a
+// search shown on the same row one after another, and a horizontal scroll that moves the
+// text under it, either way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,9 +13,9 @@ namespace {
 
 using headless::Headless;
 
-std::string lines(int n) {
+std::string lines(int n, const char* line = "l") {
     std::string t;
-    for (int i = 0; i < n; ++i) t += "l\r\n";
+    for (int i = 0; i < n; ++i) t += std::string(line) + "\r\n";
     return t;
 }
 
@@ -45,6 +46,19 @@ const Case CASES[] = {
      std::string(7, 'x') + " y", repeated("Right", 72) + "C-Right", 1, 81},
     {"Home bringing the hidden columns back", "|" + std::string(100, 'x'),
      repeated("Right", 80) + repeated("Left", 72) + "Home", 1, 1},
+    // Each hit's line is shown in the middle of the window, on the row of the one before.
+    {"NEXT from hit to hit on the window's middle row", "|" + lines(40, "ab"),
+     "A-F10 a b Enter " + repeated("C-F10", 11), 13, 1},
+    {"REPLACE All ending on the row the cursor stood on", "|" + lines(40, "ab"),
+     "A-F10 a b Enter " + repeated("C-F10", 11) + "S-F10 Enter c d S-Enter", 40, 1},
+    // From the hidden part of a line, where the cursor shows at screen column 0, back to
+    // hScroll 0 with the cursor again at screen column 0.
+    {"Ctrl-Left from the hidden part back to the line's start",
+     "|" + std::string(100, 'a') + "\r\nabcd", "End Down C-Left", 2, 1},
+    {"Left from the hidden part scrolling the line back",
+     "|" + std::string(100, 'a') + "\r\nabcdefghi", "End Down Left", 2, 9},
+    {"Backspace from the hidden part scrolling the line back",
+     "|" + std::string(100, 'a') + "\r\nabcdefghi", "End Down Backspace", 2, 9},
 };
 
 class StatusNumbers : public ::testing::TestWithParam<Case> {};
