@@ -80,10 +80,18 @@ std::string caseName(std::string_view name) {
     return n;
 }
 
-Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
+// Not delegating to the constructor below: naming hostFiles in a delegating call would
+// reach a member of an object whose life has not begun.
+Headless::Headless(int columns, int rows) : machine(pc.machine(blocks, hostFiles)) {
+    attach(columns, rows);
+}
 
 Headless::Headless(platform::DosFiles& files, int columns, int rows)
     : machine(pc.machine(blocks, files)) {
+    attach(columns, rows);
+}
+
+void Headless::attach(int columns, int rows) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }

@@ -87,6 +87,7 @@ private:
     };
     using Event = std::variant<KeyEvent, Burst, ShiftEvent, std::function<void()>>;
 
+    void attach(int columns, int rows);
     void present(const platform::pc::Pc&) override {}
     bool waitForInput(platform::pc::Pc& pc) override;
     bool runGuarded(const std::function<void()>& body);
