@@ -6,10 +6,13 @@
 set -e
 cd "$(dirname "$0")"
 . scripts/need.sh
-need cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
+need cmake ninja-build g++ python3 console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
 want kitty xvfb xdotool
 # The fuzz targets: clang and its libFuzzer runtime.
 need clang-14 libclang-rt-14-dev
+want lintian man-db dpkg-dev
+# The terminal matrix: each terminal on its own, so that one missing leaves the others.
+for terminal in xterm rxvt-unicode stterm alacritty; do want "$terminal"; done
 
 run() {  # build directory, then CMake options
     dir=$1

@@ -9,8 +9,10 @@
 #include "core/invariants.h"
 #include "core/keyboard.h"
 #include "core/text_buffer.h"
+#include "core/two_files.h"
 #include "files/loading.h"
 #include "prompt/show_error.h"
+#include "modes/text_modes.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
 #include "screen/model_requests.h"
@@ -106,12 +108,14 @@ void mainLoop() {
     }
 }
 
-void startUp(platform::Machine& m, const std::optional<std::string>& firstArgument) {
+void startUp(platform::Machine& m, const StartUpRequest& request) {
     attachMachine(m);
     ed() = EditorState{};
+    ed().newTextBreak = request.newTexts;
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
+    modes::forgetPalette();
     FileSlot& s = slot();
     s.cursor = 0;
     s.topLine = 0;
@@ -124,7 +128,14 @@ void startUp(platform::Machine& m, const std::optional<std::string>& firstArgume
     s.capacity = BLOCK_STEP;
     s.textBlock = block;
     s.fileName.clear();
-    if (firstArgument) files::loadFirstArgument(*firstArgument);
+    s.lineBreak = request.newTexts;
+    const std::vector<std::string>& names = request.fileNames;
+    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+    if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
+        // Loaded as the first is, then put back behind it, where SWAP finds it.
+        files::loadFirstArgument(names[1]);
+        exchangeSlots();
+    }
     mainLoop();
 }
 

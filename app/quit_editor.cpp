@@ -2,7 +2,9 @@
 #include "app/commands.h"
 #include "core/editor_state.h"
 #include "core/two_files.h"
+#include "modes/hercules_modes.h"
 #include "prompt/prompt_line.h"
+#include "screen/setup_screen.h"
 #include "screen/video.h"
 #include "screen/window_draw.h"
 
@@ -30,10 +32,13 @@ bool mayLoseBothFiles() {
     return mayLoseActiveFile();
 }
 
-// The 90-column Hercules mode must give way to the standard 80 × 25 monochrome mode
-// before the banner goes out. The Hercules RAM-font modes bring that step with them;
-// until they exist no screen is 90 columns wide.
-void leaveNinetyColumnMode() {}
+// The 90-column Hercules mode gives way to the standard 80 × 25 monochrome mode before
+// the banner goes out. The screen is set up for that mode, so that the bottom row cleared
+// and the cursor placed below are the new mode's and not rows past its end.
+void leaveNinetyColumnMode() {
+    modes::setHercules80x25();
+    screen::setupScreen();
+}
 
 }  // namespace
 

@@ -25,10 +25,11 @@ filetest::ScratchDir& scratch() {
     return dir;
 }
 
-// CR LF lines of 20 to 90 columns, written once per size.
-const std::string& textFile(std::size_t bytes) {
-    static std::map<std::size_t, std::string> made;
-    auto [it, fresh] = made.try_emplace(bytes, scratch() / ("text-" + std::to_string(bytes / MB) + "MB.txt"));
+// CR LF lines of 20 to 90 columns (lone LFs for an LF text), written once per size.
+const std::string& textFile(std::size_t bytes, bool lf = false) {
+    static std::map<std::pair<std::size_t, bool>, std::string> made;
+    auto [it, fresh] = made.try_emplace(
+        std::pair(bytes, lf), scratch() / ("text-" + std::to_string(bytes / MB) + (lf ? "MB-lf.txt" : "MB.txt")));
     if (fresh) {
         std::ofstream out(it->second, std::ios::binary);
         const char* words[] = {"alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "};
@@ -39,7 +40,7 @@ const std::string& textFile(std::size_t bytes) {
             while (chunk.size() < MB) {
                 chunk += words[w++ % 6];
                 if (++inLine >= 4 + (line * 7) % 9) {
-                    chunk += "\r\n";
+                    chunk += lf ? "\n" : "\r\n";
                     inLine = 0;
                     ++line;
                 }
@@ -88,9 +89,9 @@ void report(benchmark::State& state, std::size_t fileBytes, std::size_t peakByte
     state.counters["peak_per_file"] = static_cast<double>(peakBytes) / static_cast<double>(fileBytes);
 }
 
-void loadToFirstScreen(benchmark::State& state) {
+void loadToFirstScreenOf(benchmark::State& state, bool lf) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
-    const std::string& name = textFile(bytes);
+    const std::string& name = textFile(bytes, lf);
     std::size_t peak = 0;
     for (auto _ : state) {
         PeakMemory memory;
@@ -98,9 +99,15 @@ void loadToFirstScreen(benchmark::State& state) {
         h.start(name);  // start-up, the load and the first screen; then the keys run out
         peak = std::max(peak, memory.addedBytes());
         if (core::slot().textEnd != bytes) state.SkipWithError("the file did not load");
+        if ((core::slot().lineBreak == core::LineBreak::Lf) != lf)
+            state.SkipWithError("the file's line break was not seen");
     }
     report(state, bytes, peak);
 }
+
+void loadToFirstScreen(benchmark::State& state) { loadToFirstScreenOf(state, false); }
+// A file of LF lines: the load also looks through it for a CR.
+void loadLfToFirstScreen(benchmark::State& state) { loadToFirstScreenOf(state, true); }
 
 void plainRead(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
@@ -142,6 +149,32 @@ void saveWithF7(benchmark::State& state) {
     report(state, bytes, peak);
 }
 
+// A file with a second name is rewritten in place after a flushed copy as its backup:
+// twice the bytes of a plain save go to the disk.
+void saveWithF7SeveralNames(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
+    const std::string copy = scratch() / "linked.txt";
+    {
+        std::ifstream in(textFile(bytes), std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    std::filesystem::create_hard_link(copy, scratch() / "linked2.txt");
+    headless::Headless h;
+    h.start(copy);
+    std::size_t peak = 0;
+    for (auto _ : state) {
+        PeakMemory memory;
+        h.keys("F7 Enter");
+        h.run();
+        peak = std::max(peak, memory.addedBytes());
+    }
+    std::filesystem::remove(copy);
+    std::filesystem::remove(scratch() / "linked2.txt");
+    std::filesystem::remove(scratch() / "linked.BAK");
+    report(state, bytes, peak);
+}
+
 void plainWriteAndFsync(benchmark::State& state) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
     const std::string name = scratch() / "plain.out";
@@ -163,6 +196,8 @@ void plainWriteAndFsync(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(loadToFirstScreen)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadLfToFirstScreen)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainRead)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveWithF7)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveWithF7SeveralNames)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWriteAndFsync)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);

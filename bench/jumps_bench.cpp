@@ -1,6 +1,6 @@
 // Ctrl-PgDn from the start of a 100 MB and a 1 GB text (the jump, the count of the lines
 // passed and the repaint of the last screen), beside a memchr pass over the same bytes;
-// and one PgDn.
+// the same for the text with LF line ends, beside the CR LF one; and one PgDn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,10 +18,10 @@ std::size_t megabytes(const benchmark::State& state) {
     return static_cast<std::size_t>(state.range(0)) * bench::MB;
 }
 
-void textEndKey(benchmark::State& state) {
+void textEndKeyIn(benchmark::State& state, core::LineBreak b) {
     const std::size_t bytes = megabytes(state);
     std::string whyNot;
-    headless::Headless* h = bench::editorWithTypicalText(bytes, 80, 25, &whyNot);
+    headless::Headless* h = bench::editorWithTypicalText(bytes, 80, 25, &whyNot, b);
     if (!h) return state.SkipWithError(whyNot.c_str());
     for (auto _ : state) {
         state.PauseTiming();
@@ -32,10 +32,15 @@ void textEndKey(benchmark::State& state) {
         h->run();
     }
     const std::uint8_t* text = core::textBytes();
-    if (core::slot().lineNumber != 1 + static_cast<std::size_t>(std::count(text, text + bytes, core::CR)))
+    const std::uint8_t lineEnd = core::lineEndByte(b);
+    if (core::slot().lineNumber != 1 + static_cast<std::size_t>(std::count(text, text + bytes, lineEnd)))
         state.SkipWithError("wrong line number at the end");
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
+
+void textEndKey(benchmark::State& state) { textEndKeyIn(state, core::LineBreak::Cr); }
+// The same lines ending in lone LFs, as the host's files have them.
+void textEndKeyLf(benchmark::State& state) { textEndKeyIn(state, core::LineBreak::Lf); }
 
 void memchrOverWholeText(benchmark::State& state) {
     const std::size_t bytes = megabytes(state);
@@ -71,4 +76,5 @@ void pageDownKey(benchmark::State& state) {
 
 BENCHMARK(memchrOverWholeText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(textEndKey)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(textEndKeyLf)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(pageDownKey)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -14,8 +14,11 @@ BASELINES = {
     "typedKey": "memmoveOfTheRest",
     "countLinesOverText": "memchrOverText",
     "textEndKey": "memchrOverWholeText",
+    "textEndKeyLf": "textEndKey",
     "loadToFirstScreen": "plainRead",
+    "loadLfToFirstScreen": "loadToFirstScreen",
     "saveWithF7": "plainWriteAndFsync",
+    "openFileList": "plainReaddir",
     "exactAbsentFirstByte": "memchrOverWholeText",
     "exactRareFirstByte": "memchrOverWholeText",
     "exactCommonFirstByte": "memchrOverWholeText",
@@ -27,6 +30,8 @@ BASELINES = {
 TARGETS = {
     "typedKey/0": (0.016, "one frame"),
     "textEndKey/1024": (0.3, "0.3 s"),
+    "textEndKeyLf/1024": (0.3, "0.3 s"),
+    "openFileList/100000": (0.2, "0.2 s"),
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}

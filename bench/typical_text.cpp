@@ -4,31 +4,33 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "core/paging.h"
 #include "core/editor_state.h"
 
 namespace bench {
 
-void fillTypicalText(std::uint8_t* out, std::size_t bytes) {
+void fillTypicalText(std::uint8_t* out, std::size_t bytes, core::LineBreak b) {
     static constexpr const char* WORDS[] = {"alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "};
+    const std::string_view lineBreak = b == core::LineBreak::Lf ? "\n" : "\r\n";
+    const std::size_t k = lineBreak.size();
     std::size_t at = 0, wordsInLine = 0, w = 0, lineNo = 0;
-    while (bytes >= 2 && at + 2 < bytes) {
+    while (bytes >= k && at + k < bytes) {
         const char* word = WORDS[w++ % 6];
-        const std::size_t n = std::min(std::strlen(word), bytes - 2 - at);
+        const std::size_t n = std::min(std::strlen(word), bytes - k - at);
         std::memcpy(out + at, word, n);
         at += n;
-        if (++wordsInLine >= 4 + (lineNo * 7) % 9 && at + 4 <= bytes) {
-            out[at++] = '\r';
-            out[at++] = '\n';
+        if (++wordsInLine >= 4 + (lineNo * 7) % 9 && at + 2 * k <= bytes) {
+            std::memcpy(out + at, lineBreak.data(), k);
+            at += k;
             wordsInLine = 0;
             ++lineNo;
         }
     }
-    if (bytes >= 2) {
-        std::memset(out + at, 'x', bytes - 2 - at);  // the last line, padded to length
-        out[bytes - 2] = '\r';
-        out[bytes - 1] = '\n';
+    if (bytes >= k) {
+        std::memset(out + at, 'x', bytes - k - at);  // the last line, padded to length
+        std::memcpy(out + bytes - k, lineBreak.data(), k);
     }
 }
 
@@ -58,6 +60,7 @@ struct Held {
     std::unique_ptr<headless::Headless> editor;
     std::size_t bytes = 0;
     int columns = 0, rows = 0;
+    core::LineBreak lineBreak = core::LineBreak::Cr;
 };
 
 Held& held() {
@@ -68,11 +71,12 @@ Held& held() {
 }  // namespace
 
 headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int rows,
-                                          std::string* whyNot) {
+                                          std::string* whyNot, core::LineBreak b) {
     Held& h = held();
     // Reused only while it is still the editor the state belongs to, with its text whole.
     if (h.editor && &core::machine() == &h.editor->machine && h.bytes == bytes &&
-        h.columns == columns && h.rows == rows && core::slot().textEnd == bytes) {
+        h.columns == columns && h.rows == rows && h.lineBreak == b &&
+        core::slot().textEnd == bytes) {
         core::moveToTextStart();
         return h.editor.get();
     }
@@ -86,17 +90,17 @@ headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int ro
     }
     auto e = std::make_unique<headless::Headless>(columns, rows);
     e->start();
-    e->setText("");  // a text of its own, cursor and window at the start
+    e->setText("", b);  // a text of its own, cursor and window at the start
     core::FileSlot& s = core::slot();
     if (!e->blocks.resize(s.textBlock, bytes)) {
         if (whyNot) *whyNot = "skipped: no block of " + std::to_string(bytes / MB) + " MB";
         return nullptr;
     }
-    fillTypicalText(e->blocks.address(s.textBlock), bytes);
+    fillTypicalText(e->blocks.address(s.textBlock), bytes, b);
     s.textEnd = bytes;
     s.capacity = bytes;
     s.redrawFlags |= core::redraw::WINDOW;
-    h = {std::move(e), bytes, columns, rows};
+    h = {std::move(e), bytes, columns, rows, b};
     return h.editor.get();
 }
 

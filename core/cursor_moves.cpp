@@ -45,7 +45,7 @@ void placeAtWantedColumn() {
     // walked again from the line start at every step.
     DisplayColumn d = 0;
     while (steps-- > 0) {
-        if (s.cursor >= t.end || t.at(s.cursor) == CR) break;  // the line is shorter
+        if (s.cursor >= t.end || t.at(s.cursor) == t.lineEnd) break;  // the line is shorter
         d = advanceColumn(d, t.at(s.cursor));
         ++s.cursor;
         fitColumn(d);
@@ -174,7 +174,7 @@ void cursorRight() {
         ed().undoCount = 0;
         return;
     }
-    if (t.at(s.cursor) == CR) {  // over the whole line break, to the next line's start
+    if (t.at(s.cursor) == t.lineEnd) {  // over the whole line break, to the next line's start
         cursorLineStart();
         cursorDown();
         return;

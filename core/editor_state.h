@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/machine.h"
@@ -41,8 +42,14 @@ struct ShownPosition {
 // Marks the status numbers as not shown, so that the next chance draws them.
 inline constexpr ShownPosition POSITION_UNKNOWN{};
 
+// What ends a line in a text: CR (with an LF right after it belonging to the break), or a
+// lone LF. Decided when the text's file is read; no byte is ever converted.
+enum class LineBreak : std::uint8_t { Cr, Lf };
+
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
+    LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
+    std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
     Offset capacity = 0;             // size of the text block in bytes
@@ -92,6 +99,11 @@ struct EditorState {
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
     std::uint16_t droppedPaste = 0;  // the rest of this paste is thrown away as it comes
     bool memoryShort = false;        // an edit found no memory; said once its key is done
+    LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
+    // The mouse driver, as the first pop-up list of the run found it.
+    bool mouseDecided = false;       // a list has looked at the mouse
+    bool mousePresent = false;       // a driver with at least one button answered
+    bool mouseWheel = false;         // and it reports the wheel
 
     // Shared by both files.
     std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order

@@ -20,9 +20,9 @@ bool afterEveryKey = false;
 std::size_t lineEndsBefore(const TextView& t, Offset from, Offset to) {
     std::size_t n = 0;
     for (Offset p = from; p < to; ++p) {
-        const void* cr = std::memchr(t.bytes + p, CR, to - p);
-        if (!cr) break;
-        p = static_cast<Offset>(static_cast<const std::uint8_t*>(cr) - t.bytes);
+        const void* end = std::memchr(t.bytes + p, t.lineEnd, to - p);
+        if (!end) break;
+        p = static_cast<Offset>(static_cast<const std::uint8_t*>(end) - t.bytes);
         ++n;
     }
     return n;

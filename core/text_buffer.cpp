@@ -40,14 +40,16 @@ bool growTextBlock(Offset needed) {
 void noteMemoryShort() { ed().memoryShort = true; }
 
 void typeChar(std::uint8_t c) {
-    if (c == CR) {
+    const std::uint8_t lineEnd = activeText().lineEnd;
+    // Enter breaks the line in either text; in an LF text so does the LF byte (Ctrl-J).
+    if (c == CR || c == lineEnd) {
         insertLineBreak();
         return;
     }
     FileSlot& s = slot();
     std::uint8_t* text = textBytes();
     const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
-                           text[s.cursor] != CR && (c != TAB || text[s.cursor] == TAB);
+                           text[s.cursor] != lineEnd && (c != TAB || text[s.cursor] == TAB);
     if (!overwrite) {
         if (!openGap(1)) return;  // the key is lost
         text = textBytes();
@@ -55,7 +57,7 @@ void typeChar(std::uint8_t c) {
     text[s.cursor] = c;
     // An LF right after a lone CR joins it into one line break: the line that began at
     // the LF now begins after it.
-    if (c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
+    if (lineEnd == CR && c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
         ++s.topLine;
     s.redrawFlags |= redraw::CURSOR_LINE;
     const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
@@ -65,11 +67,10 @@ void typeChar(std::uint8_t c) {
 }
 
 void insertLineBreak() {
-    if (!openGap(2)) return;
     FileSlot& s = slot();
-    std::uint8_t* text = textBytes();
-    text[s.cursor] = CR;
-    text[s.cursor + 1] = LF;
+    const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
+    if (!openGap(lineBreak.size())) return;
+    std::memcpy(textBytes() + s.cursor, lineBreak.data(), lineBreak.size());
     display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
@@ -82,11 +83,12 @@ void deleteChar() {
     std::uint8_t* text = textBytes();
     const std::uint8_t b = text[s.cursor];
     recordDeleted(b);
-    const bool lfFollows = s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
+    const TextView t = activeText();
+    const bool lfFollows = t.crText() && s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
     std::memmove(text + s.cursor, text + s.cursor + 1, s.textEnd - s.cursor - 1);
     --s.textEnd;
     adjustBookmarkForDelete(1);
-    if (b == CR) {  // the two lines become one
+    if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
         display().redrawFromCursorLine();
         s.wantedColumn = s.cursorCol;

@@ -19,6 +19,7 @@ bool exchangeSlots() {
         e.other.textEnd = 0;
         e.other.capacity = BLOCK_STEP;
         e.other.fileName.clear();
+        e.other.lineBreak = e.newTextBreak;
     }
     if (s.firstTextRow != 1) {
         // Drawn from the top of the screen: what stays visible of it above the lower

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/line_rules.h"
 #include "platform/machine.h"
 
 namespace files {
@@ -11,8 +12,10 @@ namespace files {
 inline constexpr std::size_t READ_CHUNK = 65532;
 
 struct FileBlock {
-    platform::BlockHandle block;  // the caller's to keep or release
-    std::size_t size;             // bytes in the block, its whole size
+    platform::BlockHandle block;     // the caller's to keep or release
+    std::size_t size;                // bytes in the block, its whole size
+    core::LineBreakScan lineBreaks;  // the bytes as the line break's decision sees them
+    platform::FileInfo file;         // the file as it stood when its last byte was read
 };
 
 // The whole file in a new block of exactly its size. Bytes the file gains while it is

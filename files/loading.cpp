@@ -1,6 +1,7 @@
 #include "files/loading.h"
 
 #include "core/editor_state.h"
+#include "core/line_rules.h"
 #include "core/paging.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
@@ -19,6 +20,8 @@ bool loadFile(const std::string& name) {
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
+    s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
+    s.onDisk = loaded->file;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     s.redrawFlags |= core::redraw::FILE_NAME;
@@ -28,7 +31,9 @@ bool loadFile(const std::string& name) {
 void clearSlot() {
     core::FileSlot& s = core::slot();
     s.fileName.clear();
+    s.onDisk.reset();
     s.textEnd = 0;
+    s.lineBreak = core::ed().newTextBreak;
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);
     s.marking = false;
     s.bookmarkSet = false;

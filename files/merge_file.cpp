@@ -34,7 +34,7 @@ Outcome mergeFile() {
     // A file that starts with LF, merged right after a lone CR, makes the two one line
     // break; the cursor may not stand inside it, so it goes to the line start after it,
     // where it was on the screen.
-    if (loaded->size && s.cursor > 0 && text[s.cursor - 1] == core::CR && text[s.cursor] == core::LF)
+    if (loaded->size && core::insideLineBreak(core::activeText(), s.cursor))
         core::setWindowForCursor(s.cursor + 1, s.cursorRow);
     s.redrawFlags |= core::redraw::MODIFIED | core::redraw::WINDOW;
     return core::Outcome::CarryOn;

@@ -1,9 +1,10 @@
 #pragma once
-// Putting a stretch of the text on disk so that, whatever fails, the user's data survives:
-// the previous version as the backup or untouched, the new one complete and flushed or
-// still in the editor.
+// Putting a stretch of the text on disk so that, whatever happens meanwhile (a failure, a
+// full disk, the process killed), the file's name holds its whole old version or its whole
+// new one, and the previous version survives as the backup.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/editor_state.h"
 #include "platform/dos_files.h"
@@ -11,31 +12,33 @@
 namespace files {
 
 inline constexpr std::size_t WRITE_CHUNK = 65520;
+inline constexpr std::string_view CANT_WRITE = "can't write file";
+inline constexpr std::string_view NO_COPY_POSSIBLE =
+    "can't keep a copy of the old version: not saved";
 
 struct TextRange {
     core::Offset start;   // offset in the active text
     core::Offset length;  // bytes
 };
 
-enum class Backup {
-    Made,          // the target is now the backup; the target's name is free
-    NoOldVersion,  // there was no target to keep
-    NotMade,       // the target is still there and has no backup
+// The end of a save: saved, or the message that says why not.
+struct SaveOutcome {
+    std::string error;  // empty: saved
+    explicit operator bool() const { return error.empty(); }
 };
 
-// Deletes the old backup, then renames the target to the backup name. A backup that
-// cannot be deleted (access denied) stops it: the target stays where it is.
-Backup makeBackup(const std::string& target);
+// False when the name holds a file this process may not write itself: such a file is not
+// replaced by one of the user's, whatever the directory allows.
+bool mayReplace(const std::string& target);
 
-// Creates (or empties) the file and writes the range, flushed to the disk. With `like`,
-// the file gets its permission bits first.
-bool writeTextToFile(const std::string& path, TextRange range, const platform::FileInfo* like);
-
-// The backup and the write for a target whose links are resolved (a regular file, or a
-// name not there yet). When the write fails, the disk is left as it was before, but for
-// the old backup that was deleted; when no backup could be made, the new text goes to a
-// file beside the target that replaces it only once complete. The new file keeps the
-// old one's permission bits.
-bool saveRange(const std::string& target, TextRange range);
+// The save of a range to a target whose links are resolved (a regular file, or a name not
+// there yet), with the previous version kept as the backup (".BAK", the old backup deleted
+// first). The new text goes to a temporary file beside the target, flushed, and is
+// renamed onto it once the backup is a second name of the old file or a flushed copy of
+// it. A file with several names, or one whose owner a new file could not take over, is
+// rewritten in place after a flushed copy as its backup. Where no second file can stand
+// beside it, the old version is copied to the user's keeping directory first, or the save
+// is refused. A failed write leaves the old version under its name.
+SaveOutcome saveRange(const std::string& target, TextRange range);
 
 }  // namespace files

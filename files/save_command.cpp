@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::string_view NO_SPACE = "Not enough disk space";
 constexpr std::string_view NO_SPACE_QUESTION = "Not enough disk space: delete backup file (Y/N)?";
+constexpr std::string_view FILE_EXISTS_QUESTION = " File exists: overwrite (Y/N)?";
+constexpr std::string_view CHANGED_QUESTION = " File changed on disk: overwrite (Y/N)?";
 
 platform::DosFiles& host() { return core::machine().files; }
 
@@ -51,21 +53,57 @@ std::optional<Target> resolveTarget(const std::string& typed) {
     return Target{*full, file.value};
 }
 
-// Room for the range, freeing the target's own space if the user agrees. False: back to
-// the prompt. A file system that cannot tell its free space is left to the write.
+// Room for the range. The old version is offered for deletion only when that makes the
+// text fit (a file with other names frees nothing); false: back to the prompt. A file
+// system that cannot tell its free space is left to the write.
 bool roomFor(const Target& target, TextRange range) {
     for (;;) {
         const auto free = host().freeSpace(target.file);
         if (!free.ok() || free.value >= range.length) return true;
-        if (!fileExists(target.file)) {
+        const auto old = host().attributes(target.file);
+        const std::uint64_t freed = old.ok() && old.value.links == 1 ? old.value.size : 0;
+        if (!old.ok() || free.value + freed < range.length) {
             prompt::showError(NO_SPACE);
             return false;
         }
         if (prompt::askYesNo(NO_SPACE_QUESTION, core::ed().messageAttr) != 'Y') return false;
         // With the old version gone nothing remains to become the backup.
-        host().remove(target.file);
+        if (host().remove(target.file) != platform::FileError::None) {
+            prompt::showError("can't delete file");
+            return false;
+        }
         screen::showWorking();
     }
+}
+
+// The file the slot holds, however it is named now: the one it read or wrote last, or
+// the one its name stands for.
+bool holdsFile(const core::FileSlot& s, const platform::FileInfo& file) {
+    if (s.onDisk && platform::sameFile(*s.onDisk, file)) return true;
+    if (s.fileName.empty()) return false;
+    const auto own = host().attributes(s.fileName);
+    return own.ok() && platform::sameFile(own.value, file);
+}
+
+bool changedSince(const std::optional<platform::FileInfo>& seen, const platform::FileInfo& now) {
+    return !seen || !platform::sameFile(*seen, now) || seen->size != now.size ||
+           seen->modifiedNs != now.modifiedNs;
+}
+
+// Another user's text, or the slot's own file as someone else left it, is overwritten
+// only when the user says so. False: back to the prompt.
+bool overwriteAgreed(const Target& target) {
+    const auto there = host().attributes(target.file);
+    if (!there.ok()) return true;
+    const core::FileSlot& s = core::slot();
+    std::string_view question;
+    if (!holdsFile(s, there.value))
+        question = FILE_EXISTS_QUESTION;
+    else if (changedSince(s.onDisk, there.value))
+        question = CHANGED_QUESTION;
+    else
+        return true;
+    return prompt::askYesNo(question, core::ed().messageAttr) == 'Y';
 }
 
 bool blockMarked() {
@@ -99,16 +137,29 @@ Outcome saveCommand() {
             if (!target) soundBell();
         }
         name = target->fullPath;
-        if (!roomFor(*target, range)) continue;
-        if (!saveRange(target->file, range)) {
-            // The text differs from the disk as much as before: it stays marked modified.
-            prompt::showError("can't write file");
+        if (!mayReplace(target->file)) {
+            prompt::showError(CANT_WRITE);
             return core::Outcome::CarryOn;
         }
+        if (!overwriteAgreed(*target) || !roomFor(*target, range)) continue;
+        const auto before = host().attributes(target->file);
+        const bool ownFile = before.ok() && holdsFile(s, before.value);
+        if (const SaveOutcome saved = saveRange(target->file, range); !saved) {
+            // The text differs from the disk as much as before: it stays marked modified.
+            prompt::showError(saved.error);
+            return core::Outcome::CarryOn;
+        }
+        const auto written = host().attributes(target->file);
         if (blockFinish) {
             if (s.marking) core::toggleMarking();
+            if (ownFile) {
+                // The slot's file now holds the block alone: the text no longer matches it.
+                s.redrawFlags |= core::redraw::MODIFIED;
+                if (written.ok()) s.onDisk = written.value;
+            }
         } else {
             s.fileName = name;
+            if (written.ok()) s.onDisk = written.value;
             s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);
             s.redrawFlags |= core::redraw::FILE_NAME;
         }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +21,7 @@ enum class FileError {
     NoSpace,
     NameTooLong,
     Device,        // the medium failed (I/O error, read-only file system, gone away)
+    Exists,        // createNew only: something stands at the name already
     Other,
 };
 
@@ -42,7 +44,17 @@ struct FileInfo {
     std::uint32_t mode = 0;  // permission bits (07777)
     std::uint32_t owner = 0;
     std::uint32_t group = 0;
+    // Which file it is, whatever name it was reached by, and the stamp it bears.
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t links = 1;           // names the file has
+    std::int64_t modifiedNs = 0;       // modification time, nanoseconds since the epoch
 };
+
+// The same file on the host, however it is named.
+inline bool sameFile(const FileInfo& a, const FileInfo& b) {
+    return a.device == b.device && a.inode == b.inode;
+}
 
 // A file made under a name of the service's choosing.
 struct TemporaryFile {
@@ -66,14 +78,25 @@ public:
     // --- writing ---------------------------------------------------------------------
     // Creates the file, or empties it if it exists; refuses anything but a regular file.
     virtual FileResult<FileHandle> create(const std::string& name) = 0;
+    // A file made under this name only where nothing, not even a link, stands yet
+    // (Exists when something does).
+    virtual FileResult<FileHandle> createNew(const std::string& name) = 0;
     // A new, empty file in the directory that holds `beside`, readable by its owner only
-    // until setPermissions says otherwise.
+    // until setPermissions says otherwise. Its name is a dot file holding `beside`'s file
+    // name and the process id; it is made only where no name, not even a link, stands.
     virtual FileResult<TemporaryFile> createTemporaryBeside(const std::string& beside) = 0;
+    // Removes the files createTemporaryBeside made for `beside` in processes that no longer
+    // run; those of a running process, this one's or another's, are left alone.
+    virtual void removeStaleTemporaries(const std::string& beside) = 0;
     // One write; a count below the one asked for means the medium is full.
     virtual FileResult<std::size_t> write(FileHandle file, const std::uint8_t* from,
                                           std::size_t count) = 0;
-    // Gives the file the permission bits (and, where allowed, the owner) of `like`.
+    // Gives the file the owner and group (where allowed) and the permission bits of `like`;
+    // what it could not give, attributesOf tells.
     virtual FileError setPermissions(FileHandle file, const FileInfo& like) = 0;
+    virtual FileResult<FileInfo> attributesOf(FileHandle file) = 0;
+    // The permission bits a file made with create gets (0666 less the process's mask).
+    virtual std::uint32_t newFileMode() = 0;
     // Until this succeeds the bytes written may still be lost with the power.
     virtual FileError flush(FileHandle file) = 0;
     virtual void close(FileHandle file) = 0;
@@ -84,6 +107,11 @@ public:
     // Fails with FileNotFound or PathNotFound as DOS's get-attributes call did; follows
     // symbolic links.
     virtual FileResult<FileInfo> attributes(const std::string& name) = 0;
+    // None when this process may write the file itself (not only its directory). For the
+    // superuser, who may write anything, a file without any write bit counts as read-only.
+    virtual FileError mayWrite(const std::string& name) = 0;
+    // A second name for an existing file; fails where the file system has no such thing.
+    virtual FileError link(const std::string& existing, const std::string& newName) = 0;
     // Removes a file; a directory is AccessDenied.
     virtual FileError remove(const std::string& name) = 0;
     // Replaces `to` if it exists.
@@ -98,10 +126,27 @@ public:
     // The absolute form of a directory name (relative to the current directory), without
     // '.', '..' or links; the current directory is not changed.
     virtual FileResult<std::string> resolveDirectory(const std::string& directory) = 0;
-    // Bytes that may still be written on the file system that holds `name`'s directory.
+    // Bytes that may still be written on the file system that holds `name`'s directory;
+    // fails where the file system cannot say (it reports no size at all).
     virtual FileResult<std::uint64_t> freeSpace(const std::string& name) = 0;
+    // The user's own directory for copies kept while a file is rewritten in place, made
+    // (readable by the user only) when it is not there yet.
+    virtual FileResult<std::string> keepingDirectory() = 0;
+    // The user's home directory.
+    virtual FileResult<std::string> homeDirectory() = 0;
     // Most characters a full path may have.
     virtual std::size_t pathLimit() const = 0;
+
+    // --- directory search ------------------------------------------------------------
+    // The names in `directory` that `pattern` matches, in the directory's own order:
+    // the host's '*', '?' and '[...]'; a pattern ending in ".*" also matches the names
+    // that match it without that ending, so "*.*" matches every name as on DOS; a name
+    // beginning with '.' only when the pattern does, except "." and "..", which a
+    // subdirectory lists as DOS does ("*", "*.*", ".*") and the root does not.
+    // Directories are names like any other. PathNotFound when the directory cannot be
+    // searched.
+    virtual FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                           const std::string& pattern) = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // stands behind each interface.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/dos_files.h"
 #include "platform/registers.h"
@@ -33,15 +34,27 @@ public:
     virtual void out(std::uint16_t port, std::uint8_t value) = 0;
 };
 
-// The BIOS services the editor calls, each with a register block (int 10h, int 16h).
+// The BIOS services the editor calls, each with a register block (int 10h, int 16h), and
+// the mouse driver's (int 33h).
 class Bios {
 public:
     virtual ~Bios() = default;
     virtual void video(Registers& r) = 0;
     virtual void keyboard(Registers& r) = 0;
+    // No driver installed: the registers come back as they went in, and a reset (AX 0)
+    // answers 0, "not installed".
+    virtual void mouse(Registers&) {}
     // Interrupts off and on around a retrace-synchronised store; nothing else uses them.
     virtual void disableInterrupts() {}
     virtual void enableInterrupts() {}
+    // Conventional memory below 640 KB, for the buffers the real-mode video calls read and
+    // write: a segment of that many paragraphs, or nothing when none is free.
+    virtual std::optional<std::uint16_t> allocateDosMemory(std::uint16_t paragraphs) = 0;
+    virtual void releaseDosMemory(std::uint16_t segment) = 0;
+    // Whether the display attached can show a text grid of this size. The BIOS's own mode
+    // sets ask it themselves; a mode programmed through the card's ports asks it first,
+    // so that a size the display cannot take fails before anything is written.
+    virtual bool displayTakes(int /*columns*/, int /*rows*/) { return true; }
 };
 
 // Memory blocks reached through a handle. A block may move when it is resized, so its

@@ -7,6 +7,9 @@ namespace platform {
 struct Registers {
     std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
     std::uint16_t si = 0, di = 0;
+    // Real-mode segment and base pointer: the buffers of the font and palette calls, in
+    // conventional memory (ES:BP, ES:DX, ES:DI).
+    std::uint16_t es = 0, bp = 0;
     bool zeroFlag = false;   // ZF as the call leaves it (int 16h function 11h: no key waiting)
     bool carryFlag = false;
 

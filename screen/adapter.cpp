@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/editor_state.h"
+#include "screen/svga_chipset.h"
 
 namespace screen {
 namespace {
@@ -29,6 +30,7 @@ bool answersDisplayCombination() { return videoCall(0x1A00).al() == 0x1A; }
 void forgetAdapter() {
     knownEgaInfo.reset();
     knownHercules.reset();
+    forgetChipset();
 }
 
 std::uint16_t egaInfo() {

@@ -51,6 +51,17 @@ void CellWriter::put(int row, int column, std::uint8_t character, std::uint8_t a
     }
 }
 
+std::uint16_t CellWriter::get(int row, int column) {
+    const auto address =
+        g_.videoBase + static_cast<platform::Linear>((row * g_.columns + column) * 2);
+    if (!g_.retracePort) return m_.memory.read16(address);
+    m_.bios.disableInterrupts();
+    waitForRetrace(m_, *g_.retracePort);
+    const std::uint16_t cell = m_.memory.read16(address);
+    m_.bios.enableInterrupts();
+    return cell;
+}
+
 void putCell(int row, int column, std::uint8_t character, std::uint8_t attribute) {
     CellWriter().put(row, column, character, attribute);
 }

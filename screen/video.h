@@ -27,6 +27,8 @@ public:
     CellWriter();
     explicit CellWriter(const ScreenGeometry& g);
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
+    // The cell as video memory holds it: character low, attribute high.
+    std::uint16_t get(int row, int column);
     const ScreenGeometry& geometry() const { return g_; }
 
 private:

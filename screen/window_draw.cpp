@@ -31,8 +31,8 @@ core::Offset drawLine(int row, Offset p) {
     while (p < t.end) {
         const Offset at = p;
         const std::uint8_t b = t.at(p++);
-        if (b == core::CR) {
-            if (p < t.end && t.at(p) == core::LF) ++p;
+        if (b == t.lineEnd) {
+            p = core::skipLineBreak(t, at);
             break;
         }
         if (b == core::TAB) {
@@ -44,7 +44,7 @@ core::Offset drawLine(int row, Offset p) {
             emit(b, at);
         }
         if (col >= columns) {  // the row is full
-            if (p < t.end && t.at(p) != core::CR)
+            if (p < t.end && t.at(p) != t.lineEnd)
                 w.put(row, columns - 1, CONTINUATION_MARK, e.highlightAttr);
             return core::nextLineStart(t, p).value_or(t.end);
         }

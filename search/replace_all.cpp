@@ -84,19 +84,20 @@ private:
 // replacing hit by hit puts the cursor on every hit, and each may scroll the window right.
 class ColumnFollower {
 public:
-    ColumnFollower(const std::uint8_t* text, Offset at)
-        : text_(text), at_(at), column_(core::displayColumn({text, at}, core::lineStartOf({text, at}, at), at)) {}
+    ColumnFollower(const std::uint8_t* text, Offset at, std::uint8_t lineEnd)
+        : text_(text), at_(at), lineEnd_(lineEnd),
+          column_(core::displayColumn({text, at, lineEnd}, core::lineStartOf({text, at, lineEnd}, at), at)) {}
 
     // The new text is final before p.
     core::DisplayColumn at(Offset p) {
-        const void* cr = memrchr(text_ + at_, core::CR, p - at_);
-        if (cr) {
-            const core::TextView t{text_, p};
+        const void* end = memrchr(text_ + at_, lineEnd_, p - at_);
+        if (end) {
+            const core::TextView t{text_, p, lineEnd_};
             const Offset lineStart =
-                core::skipLineBreak(t, static_cast<Offset>(static_cast<const std::uint8_t*>(cr) - text_));
+                core::skipLineBreak(t, static_cast<Offset>(static_cast<const std::uint8_t*>(end) - text_));
             column_ = core::columnAfter(t, lineStart, p, 0);
         } else {
-            column_ = core::columnAfter({text_, p}, at_, p, column_);
+            column_ = core::columnAfter({text_, p, lineEnd_}, at_, p, column_);
         }
         at_ = p;
         return column_;
@@ -105,6 +106,7 @@ public:
 private:
     const std::uint8_t* text_;
     Offset at_;
+    std::uint8_t lineEnd_;
     core::DisplayColumn column_;
 };
 
@@ -125,6 +127,7 @@ std::optional<Offset> replaceAllInOnePass() {
 
     const Offset first = s.cursor;
     const Offset oldEnd = s.textEnd;
+    const std::uint8_t lineEnd = core::activeText().lineEnd;
     // The hits in the old text: each search begins right after the hit before, at the byte
     // after the replacement. The byte before that is the replacement's last, never a CR, so
     // only a later hit can begin inside a line break.
@@ -132,7 +135,7 @@ std::optional<Offset> replaceAllInOnePass() {
         const Offset stretch = from;
         for (;;) {
             const auto hit = scanner.next(old, oldEnd, from);
-            if (!hit || !(*hit > stretch && splitsLineBreak(old, *hit))) return hit;
+            if (!hit || !(*hit > stretch && splitsLineBreak({old, oldEnd, lineEnd}, *hit))) return hit;
             from = *hit + 1;
         }
     };
@@ -153,7 +156,7 @@ std::optional<Offset> replaceAllInOnePass() {
 
     std::uint8_t* text = core::textBytes();
     const std::uint8_t* old = text + shift;  // old offset x is at old[x]
-    ColumnFollower columns(text, first);
+    ColumnFollower columns(text, first, lineEnd);
     Offset write = first;
     Offset widest = first;  // the hit with the largest display column
     core::DisplayColumn widestColumn = 0;

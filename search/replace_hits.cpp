@@ -5,6 +5,7 @@
 
 #include "core/cursor_moves.h"
 #include "core/keyboard.h"
+#include "core/line_rules.h"
 #include "core/text_buffer.h"
 #include "prompt/prompt_line.h"
 #include "screen/video.h"
@@ -55,8 +56,10 @@ bool replaceOneHit() {
     }
     std::memcpy(core::textBytes() + s.cursor, st.replaceText.data(), r);
     s.redrawFlags |= core::redraw::MODIFIED;
-    // The next search begins after the replacement; the replacement holds no CR, so the
-    // line and its number stay. The next search or the end of the run sets the column.
+    // The next search begins after the replacement. It holds no CR, so in a CR text the
+    // line and its number stay; in an LF text a typed LF in it is a line break, and the
+    // number follows. The next search or the end of the run sets the column.
+    s.lineNumber += core::countLineEnds(core::activeText(), s.cursor, r - 1);
     s.cursor += r - 1;
     return true;
 }
@@ -65,6 +68,9 @@ void replaceHits(bool replaceAll) {
     core::FileSlot& s = core::slot();
     if (core::ed().search.replaceText.empty()) return;  // never accepted at the prompt
     std::optional<core::Offset> lastHit;
+    const std::string& replacement = core::ed().search.replaceText;
+    const bool breaksLines =
+        replacement.find(static_cast<char>(core::activeText().lineEnd)) != std::string::npos;
     while (searchForward()) {
         lastHit = s.cursor;
         screen::redrawWindow();
@@ -81,9 +87,16 @@ void replaceHits(bool replaceAll) {
                 break;
             }
         }
-        if (replaceOneHit()) screen::redrawCursorLine();
+        if (replaceOneHit()) {
+            if (breaksLines)
+                screen::redrawWindow();
+            else
+                screen::redrawCursorLine();
+        }
     }
     if (!lastHit) return;
+    if (s.cursor > *lastHit)  // back over the lines of the last replacement
+        s.lineNumber -= core::countLineEnds(core::activeText(), *lastHit, s.cursor - *lastHit);
     s.cursor = *lastHit;
     core::computeCursorColumn();
     s.wantedColumn = s.cursorCol;

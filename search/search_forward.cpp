@@ -8,9 +8,7 @@
 
 namespace search {
 
-bool splitsLineBreak(const std::uint8_t* text, core::Offset h) {
-    return h > 0 && text[h] == core::LF && text[h - 1] == core::CR;
-}
+bool splitsLineBreak(core::TextView t, core::Offset h) { return core::insideLineBreak(t, h); }
 
 bool searchForward() {
     core::FileSlot& s = core::slot();
@@ -30,7 +28,7 @@ bool searchForward() {
             st.ignoreCase ? findBytesFolded(pattern, stretch) : findBytes(pattern, stretch);
         if (!found) return false;
         hit = from + *found;
-        if (!splitsLineBreak(text, hit)) break;
+        if (!splitsLineBreak(core::activeText(), hit)) break;
         from = hit + 1;
     }
     s.countLength = hit - s.countFrom;

@@ -1,6 +1,7 @@
 #pragma once
 // The search step of FIND, NEXT and REPLACE.
 #include "core/editor_state.h"
+#include "core/line_rules.h"
 
 namespace search {
 
@@ -10,8 +11,8 @@ namespace search {
 // is found.
 bool searchForward();
 
-// True when the hit at h would begin on the LF of a CR LF pair: half a line break is not
-// a character of the text, so such a hit is passed over.
-bool splitsLineBreak(const std::uint8_t* text, core::Offset h);
+// True when the hit at h would begin on the LF of a CR text's CR LF pair: half a line
+// break is not a character of the text, so such a hit is passed over.
+bool splitsLineBreak(core::TextView t, core::Offset h);
 
 }  // namespace search

@@ -1,6 +1,9 @@
 #include "platform/host/dos_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -9,6 +12,7 @@
 #include <csignal>
 #include <climits>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace platform::host {
@@ -41,6 +45,10 @@ FileInfo infoOf(const struct stat& st) {
     info.mode = static_cast<std::uint32_t>(st.st_mode & 07777);
     info.owner = st.st_uid;
     info.group = st.st_gid;
+    info.device = st.st_dev;
+    info.inode = st.st_ino;
+    info.links = st.st_nlink;
+    info.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
     return info;
 }
 
@@ -72,6 +80,32 @@ FileResult<FileHandle> openRegular(const std::string& name, int flags) {
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return {fd, FileError::None};
+}
+
+std::string fileOf(const std::string& name) {
+    const auto slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The start every temporary file made for `beside` has: a dot file named after it, cut
+// short so that the process id still fits in a name.
+std::string temporaryPrefix(const std::string& beside) {
+    std::string prefix(1, '.');
+    prefix += fileOf(beside).substr(0, 200);
+    prefix += ".vek-";
+    return prefix;
+}
+
+// Gone, as far as this process can tell: a process of another user that still runs
+// answers EPERM, and counts as running.
+bool processGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+FileResult<std::string> ownDirectory(std::string path) {
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return failedWithErrno<std::string>();
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) return failedWithErrno<std::string>();
+    if (!S_ISDIR(st.st_mode)) return failed<std::string>(FileError::PathNotFound);
+    return {path, FileError::None};
 }
 
 }  // namespace
@@ -112,7 +146,11 @@ std::string directoryOf(const std::string& name) {
     return name.substr(0, slash);
 }
 
-HostDosFiles::HostDosFiles() { std::signal(SIGXFSZ, SIG_IGN); }
+HostDosFiles::HostDosFiles() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (const char* delay = std::getenv("VEK_TEST_WRITE_DELAY_US"))
+        writeDelayMicroseconds_ = std::strtol(delay, nullptr, 10);
+}
 
 // --- reading -------------------------------------------------------------------------
 
@@ -152,18 +190,63 @@ FileResult<FileHandle> HostDosFiles::create(const std::string& name) {
     return r;
 }
 
+FileResult<FileHandle> HostDosFiles::createNew(const std::string& name) {
+    if (holdsNul(name)) return failed<FileHandle>(FileError::PathNotFound);
+    int fd;
+    do {
+        // O_EXCL with O_CREAT follows no link; O_NOFOLLOW says so once more.
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failed<FileHandle>(errno == EEXIST ? FileError::Exists : errorOf(errno));
+    return {fd, FileError::None};
+}
+
 FileResult<TemporaryFile> HostDosFiles::createTemporaryBeside(const std::string& beside) {
     if (holdsNul(beside)) return failed<TemporaryFile>(FileError::PathNotFound);
-    std::string pattern = directoryOf(beside) + "/.vek-save-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return failedWithErrno<TemporaryFile>();
-    return {TemporaryFile{fd, std::string(buffer.data())}, FileError::None};
+    const std::string start = directoryOf(beside) + "/" + temporaryPrefix(beside) +
+                              std::to_string(::getpid()) + "-";
+    // A name left by an earlier process of the same id, or one planted, is stepped over.
+    for (unsigned serial = 0; serial < 1000; ++serial) {
+        const std::string name = start + std::to_string(serial);
+        const auto made = createNew(name);
+        if (made.ok()) return {TemporaryFile{made.value, name}, FileError::None};
+        if (made.error != FileError::Exists) return failed<TemporaryFile>(made.error);
+    }
+    return failed<TemporaryFile>(FileError::AccessDenied);
+}
+
+void HostDosFiles::removeStaleTemporaries(const std::string& beside) {
+    if (holdsNul(beside)) return;
+    const std::string directory = directoryOf(beside);
+    const std::string prefix = temporaryPrefix(beside);
+    DIR* d = ::opendir(directory.c_str());
+    if (!d) return;
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // prefix, process id, '-', serial: nothing else is ours.
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (end == name.c_str() + prefix.size() || *end != '-') continue;
+        const char* serial = end + 1;
+        if (*serial == '\0' || std::string(serial).find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        if (processGone(pid)) stale.push_back(directory + "/" + name);
+    }
+    ::closedir(d);
+    for (const auto& name : stale) {
+        struct stat st{};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(name.c_str());
+    }
 }
 
 FileResult<std::size_t> HostDosFiles::write(FileHandle file, const std::uint8_t* from,
                                             std::size_t count) {
+    if (writeDelayMicroseconds_ > 0) {
+        const timespec delay{writeDelayMicroseconds_ / 1'000'000, (writeDelayMicroseconds_ % 1'000'000) * 1000};
+        ::nanosleep(&delay, nullptr);
+    }
     ssize_t n;
     do {
         n = ::write(file, from, count);
@@ -173,10 +256,26 @@ FileResult<std::size_t> HostDosFiles::write(FileHandle file, const std::uint8_t*
 }
 
 FileError HostDosFiles::setPermissions(FileHandle file, const FileInfo& like) {
+    // The group alone where the owner cannot be given: a user may give a file any group
+    // of their own.
+    bool sameOwner = ::fchown(file, like.owner, like.group) == 0;
+    if (!sameOwner) (void)::fchown(file, static_cast<uid_t>(-1), like.group);
     // Set-user and set-group bits go with the owner: kept only when the owner could be.
-    const bool sameOwner = ::fchown(file, like.owner, like.group) == 0;
     const mode_t mode = like.mode & (sameOwner ? 07777u : 0777u);
     return ::fchmod(file, mode) == 0 ? FileError::None : errorOf(errno);
+}
+
+FileResult<FileInfo> HostDosFiles::attributesOf(FileHandle file) {
+    struct stat st{};
+    if (::fstat(file, &st) != 0) return failedWithErrno<FileInfo>();
+    return {infoOf(st), FileError::None};
+}
+
+std::uint32_t HostDosFiles::newFileMode() {
+    // umask can only be read by setting it: put back at once.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return 0666u & ~static_cast<std::uint32_t>(mask);
 }
 
 FileError HostDosFiles::flush(FileHandle file) {
@@ -209,6 +308,22 @@ FileResult<FileInfo> HostDosFiles::attributes(const std::string& name) {
     if (::stat(directoryOf(name).c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode))
         return failed<FileInfo>(FileError::PathNotFound);
     return failed<FileInfo>(FileError::FileNotFound);
+}
+
+FileError HostDosFiles::mayWrite(const std::string& name) {
+    if (holdsNul(name)) return FileError::PathNotFound;
+    if (::access(name.c_str(), W_OK) != 0) return errorOf(errno);
+    if (::geteuid() == 0) {
+        struct stat st{};
+        if (::stat(name.c_str(), &st) != 0) return errorOf(errno);
+        if ((st.st_mode & 0222) == 0) return FileError::AccessDenied;
+    }
+    return FileError::None;
+}
+
+FileError HostDosFiles::link(const std::string& existing, const std::string& newName) {
+    if (holdsNul(existing) || holdsNul(newName)) return FileError::PathNotFound;
+    return ::link(existing.c_str(), newName.c_str()) == 0 ? FileError::None : errorOf(errno);
 }
 
 FileError HostDosFiles::remove(const std::string& name) {
@@ -274,10 +389,76 @@ FileResult<std::uint64_t> HostDosFiles::freeSpace(const std::string& name) {
     if (holdsNul(name)) return failed<std::uint64_t>(FileError::PathNotFound);
     struct statvfs fs{};
     if (::statvfs(directoryOf(name).c_str(), &fs) != 0) return failedWithErrno<std::uint64_t>();
+    // /proc, /sys and their like: no blocks at all is no answer.
+    if (fs.f_blocks == 0) return failed<std::uint64_t>(FileError::Other);
     return {static_cast<std::uint64_t>(fs.f_bavail) * static_cast<std::uint64_t>(fs.f_frsize),
             FileError::None};
 }
 
+FileResult<std::string> HostDosFiles::homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return {std::string(home), FileError::None};
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return {std::string(pw->pw_dir), FileError::None};
+    return failed<std::string>(FileError::PathNotFound);
+}
+
+FileResult<std::string> HostDosFiles::keepingDirectory() {
+    std::string cache;
+    // A relative XDG_CACHE_HOME is to be ignored, as the base-directory rules say.
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && xdg[0] == '/') {
+        cache = xdg;
+    } else {
+        const auto home = homeDirectory();
+        if (!home.ok()) return failed<std::string>(home.error);
+        cache = home.value + "/.cache";
+    }
+    if (const auto made = ownDirectory(cache); !made.ok()) return made;
+    return ownDirectory(cache + "/vek");
+}
+
 std::size_t HostDosFiles::pathLimit() const { return PATH_MAX - 1; }
+
+}  // namespace platform::host
+
+namespace platform::host {
+
+bool nameMatches(const std::string& pattern, const std::string& name, bool inRoot) {
+    const bool dotEntry = name == "." || name == "..";
+    if (dotEntry && inRoot) return false;  // DOS's root has neither
+    // "." and ".." as DOS finds them: by "*", "*.*" and the patterns that begin with a dot.
+    const int flags = dotEntry ? 0 : FNM_PERIOD;
+    if (::fnmatch(pattern.c_str(), name.c_str(), flags) == 0) return true;
+    // DOS's ".*" is "any extension or none": "*.*" is every name, "a*.*" also "abc".
+    constexpr std::string_view ANY_EXTENSION = ".*";
+    if (pattern.size() > ANY_EXTENSION.size() && pattern.ends_with(ANY_EXTENSION)) {
+        const std::string stem = pattern.substr(0, pattern.size() - ANY_EXTENSION.size());
+        return ::fnmatch(stem.c_str(), name.c_str(), flags) == 0;
+    }
+    return false;
+}
+
+FileResult<std::vector<std::string>> HostDosFiles::findNames(const std::string& directory,
+                                                             const std::string& pattern) {
+    if (holdsNul(directory) || holdsNul(pattern))
+        return failed<std::vector<std::string>>(FileError::PathNotFound);
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) {
+        const FileError e = errorOf(errno);
+        return failed<std::vector<std::string>>(e == FileError::FileNotFound ? FileError::PathNotFound : e);
+    }
+    const bool inRoot = directory == "/";
+    std::vector<std::string> names;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (nameMatches(pattern, name, inRoot)) names.push_back(name);
+        errno = 0;
+    }
+    const int readError = errno;
+    ::closedir(dir);
+    if (readError != 0) return failed<std::vector<std::string>>(errorOf(readError));
+    return {std::move(names), FileError::None};
+}
 
 }  // namespace platform::host

@@ -1,5 +1,5 @@
 #pragma once
-// A frontend is the monitor and keyboard attached to the simulated PC.
+// A frontend is the monitor, keyboard and mouse attached to the simulated PC.
 #include "platform/concrete_only.h"
 
 namespace platform::pc {
@@ -15,6 +15,9 @@ public:
     // Wait until something arrives (a key, a shift change, a resize) and feed it to the
     // PC. False when nothing can ever arrive again: the PC then powers off.
     virtual bool waitForInput(Pc& pc) = 0;
+    // Whether the editor reads the mouse in the waits that follow: a frontend reports the
+    // pointer and buttons only then, and leaves them to the user's own uses otherwise.
+    virtual void wantMouse(bool) {}
 };
 
 // Thrown out of a BIOS keyboard call when the frontend has no more input to give (the

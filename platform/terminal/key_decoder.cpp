@@ -129,6 +129,26 @@ std::optional<Key> rxvtArrow(char c) {
 constexpr Key KEYPAD_CURSOR[10] = {Key::Ins,  Key::End,    Key::Down,  Key::PgDn, Key::Left,
                                    Key::Center, Key::Right, Key::Home, Key::Up,   Key::PgUp};
 
+// st's cursor-block keys while the keypad is in numeric mode: the sequences of the
+// editing functions the keys are named after. n is the one parameter, 0 for none.
+struct StForm {
+    char final;
+    int n;
+    Key key;
+    Modifiers mods;
+};
+constexpr StForm ST_FORMS[] = {
+    {'h', 4, Key::Ins, {}},                  // Insert: set insert mode
+    {'l', 4, Key::Ins, {true, false, false}},  // Shift-Insert: reset it
+    {'L', 0, Key::Ins, {false, true, false}},  // Ctrl-Insert: insert line
+    {'P', 0, Key::Del, {}},                  // Delete: delete character
+    {'M', 0, Key::Del, {false, true, false}},  // Ctrl-Delete: delete line
+    {'K', 2, Key::Del, {true, false, false}},  // Shift-Delete: erase the line
+    {'J', 0, Key::End, {false, true, false}},  // Ctrl-End: erase below
+    {'K', 0, Key::End, {true, false, false}},  // Shift-End: erase to the line's end
+    {'J', 2, Key::Home, {true, false, false}},  // Shift-Home: erase the screen
+};
+
 // kitty's KP_LEFT … KP_BEGIN.
 constexpr Key KEYPAD_FUNCTIONAL[11] = {Key::Left, Key::Right, Key::Up,  Key::Down,
                                        Key::PgUp, Key::PgDn,  Key::Home, Key::End,
@@ -170,6 +190,18 @@ std::uint8_t KeyDecoder::heldBits(Modifiers mods) const {
     return held;
 }
 
+std::optional<bool> KeyDecoder::lockOn(std::uint8_t lockBit) const {
+    if (live_) return (locks_ & lockBit) != 0;
+    if (console_) return (consoleHeld_ & lockBit) != 0;
+    return std::nullopt;
+}
+
+Modifiers KeyDecoder::typedShift(char32_t c, Modifiers mods) const {
+    // Caps Lock is taken as off where the terminal does not say: it is off far more often.
+    if (c >= 'A' && c <= 'Z' && !lockOn(shift::CAPS_LOCK).value_or(false)) mods.shift = true;
+    return mods;
+}
+
 void KeyDecoder::emit(std::optional<std::uint16_t> word, Modifiers mods, std::vector<Input>& out) {
     if (word) out.push_back(KeyInput{*word, heldBits(mods)});
 }
@@ -206,7 +238,8 @@ void KeyDecoder::controlByte(std::uint8_t b, bool alt, std::vector<Input>& out) 
     case 0x0D: key(Key::Enter, altOnly, true, out); return;
     case 0x0A: key(Key::Enter, {false, true, alt}, true, out); return;
     case 0x09: key(Key::Tab, altOnly, true, out); return;
-    case 0x7F: case 0x08: key(Key::Backspace, altOnly, true, out); return;
+    case 0x7F: key(Key::Backspace, altOnly, true, out); return;
+    case 0x08: key(Key::Backspace, {false, eraseIsDel_, alt}, true, out); return;
     default: break;
     }
     char c = 0;
@@ -352,6 +385,37 @@ void KeyDecoder::kittyKey(const Params& p, std::vector<Input>& out, bool alt) {
     character(c, mods, out);
 }
 
+void KeyDecoder::mouseReport(const Params& p, bool release, std::vector<Input>& out) {
+    const int code = p.get(0, 0, 0);
+    const int column = std::max(0, p.get(1, 0, 1) - 1);
+    const int row = std::max(0, p.get(2, 0, 1) - 1);
+    const int button = code & 3;
+    if (code & 64) {
+        // 64 up, 65 down; 66 and 67 are a sideways wheel, nothing to a list.
+        if (button < 2) out.push_back(MouseInput{MouseInput::Wheel, button ? 1 : -1, column, row});
+        return;
+    }
+    if (code & 32) {
+        out.push_back(MouseInput{MouseInput::Motion, button, column, row});
+        return;
+    }
+    if (button == 3) return;  // a release in the old form, without its button: not SGR's
+    out.push_back(MouseInput{release ? MouseInput::Release : MouseInput::Press, button, column, row});
+}
+
+bool KeyDecoder::stKey(const Params& p, char final, bool alt, std::vector<Input>& out) {
+    if (p.count() > 1 || p.intermediate != 0) return false;
+    // kitty's F1 under its protocol; xterm and the others send F1 as SS3 P.
+    if (final == 'P' && kittyProtocol_) return false;
+    const int n = p.get(0, 0, 0);
+    for (const StForm& f : ST_FORMS) {
+        if (f.final != final || f.n != n) continue;
+        key(f.key, combined(f.mods, {false, false, alt}), true, out);
+        return true;
+    }
+    return false;
+}
+
 void KeyDecoder::dispatchCsi(const Params& p, char final, std::vector<Input>& out, bool alt) {
     if (p.prefix == '?') {
         if (final == 'u') out.push_back(Reply{Reply::KittyFlags, 0, p.get(0, 0, 0)});
@@ -360,7 +424,11 @@ void KeyDecoder::dispatchCsi(const Params& p, char final, std::vector<Input>& ou
             out.push_back(Reply{Reply::Mode, p.get(0, 0, 0), p.get(1, 0, 0)});
         return;
     }
-    if (p.prefix != 0) return;  // mouse reports and other answers: not keys
+    if (p.prefix == '<' && (final == 'M' || final == 'm')) {
+        mouseReport(p, final == 'm', out);
+        return;
+    }
+    if (p.prefix != 0) return;  // other answers: not keys
     const int bits = std::max(0, p.get(1, 0, 1) - 1);
     const bool release = p.get(1, 1, 1) == kitty::EVENT_RELEASE;
     Modifiers mods = modsOf(bits);
@@ -386,8 +454,9 @@ void KeyDecoder::dispatchCsi(const Params& p, char final, std::vector<Input>& ou
             kittyKey(k, out, alt);
             return;
         }
-        const auto tk = tildeKey(n);
+        auto tk = tildeKey(n);
         if (!tk) return;
+        if (rxvt_ && (n == 23 || n == 24)) tk = std::pair{n == 23 ? Key::F1 : Key::F2, true};
         reconcile(bits, out);
         if (release) return;
         if (tk->second || final == '$' || final == '@') mods.shift = true;
@@ -395,6 +464,7 @@ void KeyDecoder::dispatchCsi(const Params& p, char final, std::vector<Input>& ou
         key(tk->first, mods, true, out);
         return;
     }
+    if (stKey(p, final, alt, out)) return;
     if (p.count() == 0 || p.get(0, 0, 1) <= 1) {
         if (final == 'I') { out.push_back(Notice::FocusIn); return; }
         if (final == 'O') { out.push_back(Notice::FocusOut); return; }
@@ -497,14 +567,22 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, std::vector<Input>& out, b
     } else if (const auto a = rxvtArrow(f)) {
         key(*a, combined(mods, {false, true, false}), true, out);
     } else if (f >= 'p' && f <= 'y') {
-        emit(pc::keypadCharKeystroke(static_cast<char>('0' + (f - 'p')), mods), mods, out);
+        // The numeric pad in application mode. rxvt and st send these with Num Lock off
+        // (with it on they send the digits as characters): the cursor keys, unless the
+        // terminal tells the lock is on.
+        const int digit = f - 'p';
+        if (!lockOn(shift::NUM_LOCK).value_or(false)) key(KEYPAD_CURSOR[digit], mods, false, out);
+        else emit(pc::keypadCharKeystroke(static_cast<char>('0' + digit), mods), mods, out);
     } else {
         switch (f) {
         case 'M': key(Key::Enter, mods, false, out); break;
         case 'j': emit(pc::keypadCharKeystroke('*', mods), mods, out); break;
         case 'k': emit(pc::keypadCharKeystroke('+', mods), mods, out); break;
         case 'm': emit(pc::keypadCharKeystroke('-', mods), mods, out); break;
-        case 'n': emit(pc::keypadCharKeystroke('.', mods), mods, out); break;
+        case 'n':
+            if (!lockOn(shift::NUM_LOCK).value_or(false)) key(Key::Del, mods, false, out);
+            else emit(pc::keypadCharKeystroke('.', mods), mods, out);
+            break;
         case 'o': emit(pc::keypadCharKeystroke('/', mods), mods, out); break;
         case 'l': character(',', mods, out); break;
         case 'X': character('=', mods, out); break;
@@ -574,12 +652,40 @@ std::size_t KeyDecoder::decodeEscape(std::string_view s, bool final, std::vector
         controlByte(b, true, out);
         return 2;
     }
+    if (next == 'P' && (s.size() == 2 || (s[2] >= '0' && s[2] <= '9'))) {
+        // A device control string: the terminal's answer about the cursor style. Alone,
+        // Esc P is Alt-Shift-P.
+        if (s.size() > 2) return decodeDcs(s, final, out);
+        if (!final) return 0;
+    }
     if (b < 0x80) {
-        character(static_cast<char32_t>(b), {false, false, true}, out);
+        character(static_cast<char32_t>(b), typedShift(b, {false, false, true}), out);
         return 2;
     }
     const std::size_t n = decodeUtf8(s.substr(1), final, out, true);
     return n ? n + 1 : 0;
+}
+
+std::size_t KeyDecoder::decodeDcs(std::string_view s, bool final, std::vector<Input>& out) {
+    // s begins with ESC P and a digit; the string ends at ST (ESC \).
+    const std::size_t end = s.find("\x1b\\", 2);
+    if (end == std::string_view::npos) {
+        if (!final && s.size() <= LONGEST_SEQUENCE) return 0;
+        return s.size();  // never ended: not a key, dropped
+    }
+    // DECRQSS's answer about DECSCUSR: "1 $ r Ps SP q" (a 0 first: no answer).
+    const std::string_view body = s.substr(2, end - 2);
+    if (body.size() >= 5 && body.substr(0, 3) == "1$r" && body.substr(body.size() - 2) == " q") {
+        const std::string_view number = body.substr(3, body.size() - 5);
+        int value = 0;
+        bool digits = number.size() <= 2;
+        for (char c : number) {
+            if (c < '0' || c > '9') digits = false;
+            else value = value * 10 + (c - '0');
+        }
+        if (digits) out.push_back(Reply{Reply::CursorStyle, 0, value});
+    }
+    return end + 2;
 }
 
 std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, std::vector<Input>& out) {
@@ -652,7 +758,7 @@ std::size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<In
         return 1;
     }
     if (b < 0x80) {
-        character(static_cast<char32_t>(b), {}, out);
+        character(static_cast<char32_t>(b), typedShift(b, {}), out);
         return 1;
     }
     return decodeUtf8(s, final, out, false);

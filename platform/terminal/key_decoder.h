@@ -28,17 +28,26 @@ struct ShiftInput {
     bool operator==(const ShiftInput&) const = default;
 };
 
+// A mouse report (SGR form), asked for while the editor reads the mouse.
+struct MouseInput {
+    enum Kind { Press, Release, Motion, Wheel } kind;
+    int button;       // Press, Release: 0 left, 1 middle, 2 right; Wheel: 1 down, -1 up
+    int column, row;  // the cell, from 0
+    bool operator==(const MouseInput&) const = default;
+};
+
 enum class Notice { PasteStart, PasteEnd, FocusIn, FocusOut };
 
 // The terminal's answers to what it was asked at start-up.
 struct Reply {
-    enum Kind { KittyFlags, DeviceAttributes, Mode } kind;
+    enum Kind { KittyFlags, DeviceAttributes, Mode, CursorStyle } kind;
     int mode = 0;   // Mode: the DEC private mode asked about
-    int value = 0;  // KittyFlags: the flags; Mode: 0 unknown, 1–4 as DECRPM says
+    int value = 0;  // KittyFlags: the flags; Mode: 0 unknown, 1–4 as DECRPM says;
+                    // CursorStyle: the DECSCUSR number of the cursor the terminal shows
     bool operator==(const Reply&) const = default;
 };
 
-using Input = std::variant<KeyInput, ShiftInput, Notice, Reply>;
+using Input = std::variant<KeyInput, ShiftInput, Notice, Reply, MouseInput>;
 
 class KeyDecoder {
 public:
@@ -60,6 +69,14 @@ public:
     // With kitty's "report all keys" the modifier keys come and go as events, and every
     // key carries the lock state: the decoder then reports the held keys as they change.
     void setLiveModifiers(bool live) { live_ = live; }
+    // kitty's protocol is pushed: a bare CSI P is its F1. Elsewhere it is st's Delete.
+    void setKittyProtocol(bool on) { kittyProtocol_ = on; }
+    // rxvt sends Shift-F1 and Shift-F2 as F11 and F12; the editor has no use for F11 and
+    // F12, so where TERM names rxvt those are read as the shifted keys.
+    void setRxvt(bool rxvt) { rxvt_ = rxvt; }
+    // The tty's erase character. Where it is DEL, Backspace sends DEL and a BS byte is
+    // Ctrl-Backspace (xterm, rxvt, st and alacritty send it so); elsewhere BS is Backspace.
+    void setEraseCharacter(std::uint8_t erase) { eraseIsDel_ = erase == 0x7F; }
     // Forget the modifier keys held (the terminal lost the focus and will not say when
     // they are released).
     void releaseModifiers(std::vector<Input>& out);
@@ -75,8 +92,11 @@ private:
     std::size_t decodePaste(std::string_view s, bool final, std::vector<Input>& out);
     // True when b belongs to a sequence being dropped (its final byte included).
     bool dropsRest(std::uint8_t b);
+    std::size_t decodeDcs(std::string_view s, bool final, std::vector<Input>& out);
+    bool stKey(const Params& p, char final, bool alt, std::vector<Input>& out);
     void dispatchCsi(const Params& p, char final, std::vector<Input>& out, bool alt);
     void kittyKey(const Params& p, std::vector<Input>& out, bool alt);
+    void mouseReport(const Params& p, bool release, std::vector<Input>& out);
 
     void key(pc::Key k, pc::Modifiers mods, bool grey, std::vector<Input>& out);
     void character(char32_t c, pc::Modifiers mods, std::vector<Input>& out);
@@ -87,6 +107,10 @@ private:
     void reconcile(int modifierBits, std::vector<Input>& out);
     void modifierKeyEvent(int code, int modifierBits, bool release, std::vector<Input>& out);
     void reportHeld(std::vector<Input>& out);
+    // A lock as the terminal last told it, where it tells (kitty, the Linux console).
+    std::optional<bool> lockOn(std::uint8_t lockBit) const;
+    // The Shift a capital letter was typed with, where the terminal sends the letter alone.
+    pc::Modifiers typedShift(char32_t c, pc::Modifiers mods) const;
 
     std::string pending_;
     // A sequence too long to be a key, dropped while it was still coming: the rest of it
@@ -99,6 +123,9 @@ private:
     bool console_ = false;
     std::uint8_t consoleHeld_ = 0;
     bool live_ = false;
+    bool kittyProtocol_ = false;
+    bool rxvt_ = false;
+    bool eraseIsDel_ = false;
     std::uint8_t down_ = 0;   // kitty: modifier keys held, by the bits below
     std::uint8_t locks_ = 0;  // kitty: Caps Lock and Num Lock as last reported
     std::uint8_t reported_ = 0xFF;  // the held-key bits last reported

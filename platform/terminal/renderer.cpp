@@ -25,8 +25,32 @@ void Renderer::setTerminalSize(int columns, int rows) {
     valid_ = false;
 }
 
+void Renderer::setMonochromeAttribute(std::string& out, std::uint8_t attribute) {
+    const int fg = attribute & 0x07, bg = (attribute >> 4) & 0x07;
+    const bool intense = (attribute & 0x08) != 0, blink = blink_ && (attribute & 0x80);
+    std::string params = "0";
+    auto add = [&](const std::string& p) { params += ';' + p; };
+    if (fg == 0 && bg == 7) {  // reverse: black on the lit colour
+        add(foregroundSgr(0, options_.depth, options_.brightByBold));
+        add(backgroundSgr(7, options_.depth));
+    } else if (fg == 0) {  // nothing lit: invisible
+        add(foregroundSgr(0, options_.depth, options_.brightByBold));
+        add(backgroundSgr(0, options_.depth));
+    } else {
+        add(foregroundSgr(intense ? 15 : 7, options_.depth, options_.brightByBold));
+        add(backgroundSgr(0, options_.depth));
+        if (fg == 1) add("4");  // the underline of attribute 01h and 09h
+    }
+    if (blink) add("5");
+    out += CSI;
+    out += params;
+    out += 'm';
+    attribute_ = attribute;
+}
+
 void Renderer::setAttribute(std::string& out, std::uint8_t attribute) {
     if (attribute_ == attribute) return;
+    if (monochrome_) return setMonochromeAttribute(out, attribute);
     const int fg = attribute & 0x0F, bg = (attribute >> 4) & 0x07;
     const bool blink = (attribute & 0x80) != 0;
     std::string params;
@@ -85,8 +109,11 @@ std::string Renderer::frame(const pc::Pc& pc) {
     std::string out;
     const int columns = std::min(pc.columns(), termColumns_);
     const int rows = std::min(pc.rows(), termRows_);
-    const bool full = !valid_ || columns != columns_ || rows != rows_;
+    const bool full = !valid_ || columns != columns_ || rows != rows_ ||
+                      monochrome_ != pc.showsMonochrome() || blink_ != pc.blinkEnabled();
     if (full) {
+        monochrome_ = pc.showsMonochrome();
+        blink_ = pc.blinkEnabled();
         columns_ = columns;
         rows_ = rows;
         shown_.assign(static_cast<std::size_t>(columns * rows), pc::Cell{0, 0});
@@ -151,7 +178,8 @@ std::string Renderer::notice(const std::vector<std::string>& lines) {
 
 std::string Renderer::restoreSequence() const {
     std::string out = "\x1b[0m";
-    out += options_.cursorStyle == CursorStyle::LinuxConsole ? "\x1b[?0c" : "\x1b[0 q";
+    if (options_.cursorStyle == CursorStyle::LinuxConsole) out += "\x1b[?0c";
+    else out += "\x1b[" + std::to_string(options_.restoredCursor) + " q";
     out += "\x1b[?25h";
     return out;
 }

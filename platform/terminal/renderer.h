@@ -23,6 +23,7 @@ struct RenderOptions {
     CursorStyle cursorStyle = CursorStyle::Decscusr;
     bool brightByBold = false;         // 16 colours: bright foreground through bold
     bool synchronizedOutput = false;   // wrap each frame in CSI ? 2026 h … l
+    int restoredCursor = 0;            // DECSCUSR style given back at the end (0 default)
 };
 
 class Renderer {
@@ -55,6 +56,8 @@ private:
 
     void drawCell(std::string& out, int row, int column, pc::Cell cell);
     void setAttribute(std::string& out, std::uint8_t attribute);
+    // A monochrome adapter's attribute: underline, intense, reverse, blink, invisible.
+    void setMonochromeAttribute(std::string& out, std::uint8_t attribute);
     void placeCursor(std::string& out, const pc::Pc& pc);
 
     RenderOptions options_;
@@ -64,6 +67,8 @@ private:
     std::vector<pc::Cell> shown_;          // what the terminal holds there
     bool valid_ = false;
     int attribute_ = -1;                   // the terminal's current SGR as a PC attribute
+    bool monochrome_ = false;              // the PC shows a monochrome adapter's picture
+    bool blink_ = true;                    // attribute bit 7 blinks (else: intense background)
     int writeRow_ = -1, writeColumn_ = -1;  // where the terminal's cursor stands
     ShownCursor cursor_;
 };

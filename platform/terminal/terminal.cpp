@@ -10,6 +10,7 @@
 #include <linux/tiocl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/pc/keystrokes.h"
@@ -34,6 +35,15 @@ constexpr auto PASTE_STALL = 1000ms;
 // answers the last question, device attributes, so this is only the limit for a busy or
 // remote one: a software-rendered terminal on a loaded machine took over a second.
 constexpr auto PROBE_WAIT = 3000ms;
+// How long a terminal asked for a larger size may take to reach it before the PC refuses
+// the mode; a terminal that does not honour the request costs the user this once per try.
+constexpr auto RESIZE_WAIT = 1000ms;
+constexpr auto RESIZE_POLL = 20ms;
+
+// Every motion and button in the SGR form; only while the editor reads the mouse, so
+// that the terminal's own selection and scrolling work at all other times.
+constexpr std::string_view MOUSE_ON = "\x1b[?1003h\x1b[?1006h";
+constexpr std::string_view MOUSE_OFF = "\x1b[?1003l\x1b[?1006l";
 
 constexpr std::uint8_t HELD = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
 constexpr std::uint8_t LOCKS = shift::CAPS_LOCK | shift::NUM_LOCK | shift::SCROLL_LOCK;
@@ -44,8 +54,9 @@ int millisUntil(std::chrono::steady_clock::time_point t) {
     return static_cast<int>(std::max<long long>(0, left.count() + 1));
 }
 
-RenderOptions optionsFor(bool console, bool sync) {
+RenderOptions optionsFor(bool console, bool sync, int cursorToRestore) {
     RenderOptions o;
+    o.restoredCursor = cursorToRestore;
     const char* term = std::getenv("TERM");
     o.depth = colourDepthFrom(std::getenv("COLORTERM"), term);
     const bool linux = console || (term && std::strncmp(term, "linux", 5) == 0);
@@ -87,9 +98,14 @@ Terminal::~Terminal() {
 std::string Terminal::enterSequence() const {
     // No autowrap: the last cell of the last row is drawn without scrolling the screen.
     std::string s = "\x1b[?7l\x1b[?2004h";
+    // The keypad in application mode: st then sends Insert, Delete and Ctrl-End as the
+    // other terminals do, not as its editing sequences. Not on the Linux console, whose
+    // keypad would then send its operators as SS3 S, R and Q, which are F4, F3 and F2.
+    if (keypadMode_) s += "\x1b=";
     if (!probed_) return s;  // the keyboard's protocol once the terminal has said which
     if (kitty_) s += "\x1b[>27u\x1b[?1004h";  // every key and modifier, press and release
     else if (!console_) s += "\x1b[>4;2m";    // modifyOtherKeys: Shift-Enter is not Enter
+    if (mouseOn_) s += MOUSE_ON;
     return s;
 }
 
@@ -98,7 +114,9 @@ std::string Terminal::leaveSequence() const {
     if (!probed_) {
     } else if (kitty_) s += "\x1b[<u\x1b[?1004l";
     else if (!console_) s += "\x1b[>4m";
+    if (keypadMode_) s += "\x1b>";
     s += "\x1b[?2004l\x1b[?7h";
+    if (mouseOn_) s += MOUSE_OFF;
     s += renderer_.restoreSequence();
     return s;
 }
@@ -115,32 +133,40 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
         return false;
     }
     console_ = consoleShiftFlags(tty_.in()).has_value();
-    renderer_ = Renderer(optionsFor(console_, false));
+    const char* term = std::getenv("TERM");
+    const bool linuxTerm = term && std::strncmp(term, "linux", 5) == 0;
+    keypadMode_ = !console_ && !linuxTerm;
+    renderer_ = Renderer(optionsFor(console_, false, 0));
     if (!tty_.enter(enterSequence(), leaveSequence())) {
         error = std::string("cannot set the terminal's modes: ") + std::strerror(errno);
         return false;
     }
     started_ = true;
-    const char* term = std::getenv("TERM");
+    decoder_.setRxvt(term && std::strstr(term, "rxvt"));
+    termios modes{};
+    if (tcgetattr(tty_.in(), &modes) == 0) decoder_.setEraseCharacter(modes.c_cc[VERASE]);
     // The console would show the questions it does not understand as text.
-    if (!console_ && !(term && (std::strcmp(term, "dumb") == 0 || std::strncmp(term, "linux", 5) == 0)))
+    if (!console_ && !linuxTerm && !(term && std::strcmp(term, "dumb") == 0))
         probe(pc);
     probed_ = true;
     decoder_.setConsole(console_);
     decoder_.setLiveModifiers(kitty_);
-    renderer_ = Renderer(optionsFor(console_, sync_));
+    decoder_.setKittyProtocol(kitty_);
+    renderer_ = Renderer(optionsFor(console_, sync_, userCursor_));
     tty_.setSequences(enterSequence(), leaveSequence());
     write(enterSequence());
     if (const char* log = std::getenv("VEK_KEY_LOG")) keyLog_ = std::fopen(log, "a");
-    followSize(pc);
+    followSize(pc, true);
+    pc.setSizeGate(&Terminal::sizeGate, this);
     if (console_) pollConsoleShift(pc);
     return true;
 }
 
 void Terminal::probe(pc::Pc& pc) {
-    // kitty's flags, synchronized output, and the primary device attributes, which every
-    // terminal answers: once that answer is in, every answer that will come has come.
-    write("\x1b[?u\x1b[?2026$p\x1b[c");
+    // kitty's flags, synchronized output, the cursor style (to give it back at the end),
+    // and the primary device attributes, which every terminal answers: once that answer
+    // is in, every answer that will come has come.
+    write("\x1b[?u\x1b[?2026$p\x1bP$q q\x1b\\\x1b[c");
     const auto deadline = Clock::now() + PROBE_WAIT;
     bool answered = false;
     while (!answered) {
@@ -162,22 +188,25 @@ void Terminal::probe(pc::Pc& pc) {
             }
             if (r->kind == Reply::KittyFlags) kitty_ = true;
             if (r->kind == Reply::Mode && r->mode == 2026) sync_ = r->value >= 1 && r->value <= 3;
+            if (r->kind == Reply::CursorStyle && r->value <= 6) userCursor_ = r->value;
             if (r->kind == Reply::DeviceAttributes) answered = true;
         }
         apply(pc, keys);
     }
 }
 
-bool Terminal::followSize(pc::Pc& pc) {
+std::pair<int, int> Terminal::terminalSize() const {
     winsize ws{};
-    int columns = 80, rows = 25;
-    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-        columns = ws.ws_col;
-        rows = ws.ws_row;
-    }
-    renderer_.setTerminalSize(columns, rows);
+    if (ioctl(tty_.out(), TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0)
+        return {ws.ws_col, ws.ws_row};
+    return {80, 25};
+}
+
+bool Terminal::followSize(pc::Pc& pc, bool atStart) {
+    const auto [columns, rows] = terminalSize();
     termColumns_ = columns;
     termRows_ = rows;
+    renderer_.setTerminalSize(columns, rows);
     tooSmall_ = columns < MIN_COLUMNS || rows < MIN_ROWS;
     noticeShown_ = false;
     if (tooSmall_) {
@@ -185,8 +214,31 @@ bool Terminal::followSize(pc::Pc& pc) {
         pasting_ = false;
         decoder_.endPaste();
     }
-    return pc.setTextSize(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
-                          std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS));
+    return pc.fitMonitor(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
+                         std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS), atStart);
+}
+
+bool Terminal::sizeGate(void* self, int columns, int rows) {
+    return static_cast<Terminal*>(self)->reachSize(columns, rows);
+}
+
+bool Terminal::reachSize(int columns, int rows) {
+    if (columns <= termColumns_ && rows <= termRows_) return true;
+    // A terminal that honours the request resizes its window; one that does not (or a
+    // multiplexer) ignores it. The keys typed meanwhile wait in the terminal's queue.
+    write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t");
+    const auto deadline = Clock::now() + RESIZE_WAIT;
+    for (;;) {
+        const auto [c, r] = terminalSize();
+        if (c >= columns && r >= rows) {
+            termColumns_ = c;
+            termRows_ = r;
+            renderer_.setTerminalSize(c, r);
+            return true;
+        }
+        if (Clock::now() >= deadline) return false;
+        ::poll(nullptr, 0, static_cast<int>(RESIZE_POLL.count()));
+    }
 }
 
 bool Terminal::pollConsoleShift(pc::Pc& pc) {
@@ -226,6 +278,8 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
             pc.setShiftKeys(s->flags, s->mask);
             fed = true;
+        } else if (const auto* m = std::get_if<MouseInput>(&in)) {
+            if (!tooSmall_) fed |= applyMouse(pc, *m);  // nor a click
         } else if (const auto* n = std::get_if<Notice>(&in)) {
             if (*n == Notice::PasteStart) {
                 pasting_ = true;
@@ -240,6 +294,40 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         }
     }
     return fed;
+}
+
+bool Terminal::applyMouse(pc::Pc& pc, const MouseInput& m) {
+    if (!mouseOn_) return false;  // a report still under way when it was switched off
+    // Terminals report cells; the driver counts 8 units per cell and is told the motion.
+    if (mouseCell_)
+        pc.moveMouse((m.column - mouseCell_->first) * 8, (m.row - mouseCell_->second) * 8);
+    mouseCell_ = std::pair{m.column, m.row};
+    // SGR's buttons are left, middle, right; the driver's bits left, right, middle.
+    static constexpr std::uint8_t BIT[3] = {0x01, 0x04, 0x02};
+    switch (m.kind) {
+    case MouseInput::Press:
+        mouseButtons_ |= BIT[m.button];
+        break;
+    case MouseInput::Release:
+        mouseButtons_ &= static_cast<std::uint8_t>(~BIT[m.button]);
+        break;
+    case MouseInput::Wheel:
+        pc.turnWheel(m.button);
+        break;
+    case MouseInput::Motion:
+        break;
+    }
+    pc.setMouseButtons(mouseButtons_);
+    return true;
+}
+
+void Terminal::wantMouse(bool on) {
+    if (on == mouseOn_ || !started_) return;
+    mouseOn_ = on;
+    mouseCell_.reset();
+    mouseButtons_ = 0;
+    write(on ? MOUSE_ON : MOUSE_OFF);
+    tty_.setSequences(enterSequence(), leaveSequence());
 }
 
 void Terminal::present(const pc::Pc& pc) {
@@ -332,10 +420,14 @@ bool Terminal::waitForInput(pc::Pc& pc) {
     }
 }
 
-void Terminal::finish(const pc::Pc& pc) {
+void Terminal::finish(pc::Pc& pc) {
+    pc.setSizeGate(nullptr, nullptr);
     if (!started_) return;
     started_ = false;
-    tty_.leave(renderer_.frame(pc));
+    // kitty may have encoded the release of the last key before it read the pop: its
+    // report would reach the shell. Once the terminal has answered a question asked after
+    // the pop, nothing of the protocol is left on its way.
+    tty_.leave(renderer_.frame(pc), kitty_);
 }
 
 }  // namespace platform::terminal

@@ -35,7 +35,7 @@ public:
     bool start(pc::Pc& pc, std::string& error);
     // Shows the editor's last picture and gives the terminal back, the cursor where the
     // editor left it, so that what is printed next follows on from there.
-    void finish(const pc::Pc& pc);
+    void finish(pc::Pc& pc);
     // The signal that ended the run (SIGTERM, SIGHUP, SIGINT), or 0.
     int endingSignal() const { return endingSignal_; }
     // Bytes written to the terminal so far.
@@ -43,6 +43,7 @@ public:
 
     void present(const pc::Pc& pc) override;
     bool waitForInput(pc::Pc& pc) override;
+    void wantMouse(bool on) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -50,10 +51,18 @@ private:
     void probe(pc::Pc& pc);
     std::string enterSequence() const;
     std::string leaveSequence() const;
-    bool followSize(pc::Pc& pc);
+    // The terminal's size, and the PC's mode for it (atStart: the PC's first).
+    bool followSize(pc::Pc& pc, bool atStart = false);
+    // Asked by the PC before a mode set: a size no larger than the terminal is shown at
+    // its top left; a larger one is asked of the terminal (CSI 8 ; rows ; cols t), and
+    // taken only if the terminal has that size within a short wait.
+    static bool sizeGate(void* self, int columns, int rows);
+    bool reachSize(int columns, int rows);
+    std::pair<int, int> terminalSize() const;
     // True when it gave the PC something.
     bool apply(pc::Pc& pc, const std::vector<Input>& inputs);
     bool pollConsoleShift(pc::Pc& pc);
+    bool applyMouse(pc::Pc& pc, const MouseInput& m);
     bool write(std::string_view bytes);
 
     Tty tty_;
@@ -66,18 +75,23 @@ private:
     std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
+    bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
     bool tooSmall_ = false;     // below MIN_COLUMNS × MIN_ROWS: the notice, not the editor
     bool noticeShown_ = false;
     int termColumns_ = 80, termRows_ = 25;
     std::uint16_t paste_ = 0;  // number of the paste arriving, or of the last one
+    int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;
     std::uint64_t bytesWritten_ = 0;
     Clock::time_point escapeDeadline_{};
     std::optional<Clock::time_point> heldUntil_;  // modifiers of the last key, shown till then
     std::vector<Input> replies_;
+    bool mouseOn_ = false;          // the terminal reports the mouse
+    std::optional<std::pair<int, int>> mouseCell_;  // the pointer's cell at the last report
+    std::uint8_t mouseButtons_ = 0;  // down, as the PC's driver counts them
 };
 
 }  // namespace platform::terminal

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -32,6 +34,9 @@ constexpr int ENDING[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int CRASHES[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
                            SIGQUIT, SIGXCPU};
 constexpr int NOTIFIED[] = {SIGWINCH, SIGCONT};
+// How long the terminal may take to answer at the end. It answers at once unless the
+// machine is loaded; an answer that came later would reach the shell as text.
+constexpr auto SETTLE_WAIT = std::chrono::milliseconds(1000);
 
 void writeRaw(int fd, const char* bytes, std::size_t n) {
     while (n > 0) {
@@ -43,10 +48,37 @@ void writeRaw(int fd, const char* bytes, std::size_t n) {
     }
 }
 
-// Async-signal-safe: write and tcsetattr only.
-void giveBack() {
+// Reads and drops input until the answer to CSI c (CSI ? … c) has come, or SETTLE_WAIT
+// has passed without it.
+void dropUntilAttributes(int in) {
+    writeRaw(g.out, "\x1b[c", 3);
+    const auto deadline = std::chrono::steady_clock::now() + SETTLE_WAIT;
+    // Where the answer stands: 0 nothing, 1 ESC, 2 ESC [, 3 ESC [ ?, then its parameters.
+    int state = 0;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        pollfd p{in, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return;
+        // A byte at a time: what follows the answer was typed for the shell and stays unread.
+        char c = 0;
+        if (::read(in, &c, 1) != 1) return;
+        if (c == '\x1b') state = 1;
+        else if (state == 1) state = c == '[' ? 2 : 0;
+        else if (state == 2) state = c == '?' ? 3 : 0;
+        else if (state == 3 && c == 'c') return;
+        else if (state == 3 && !((c >= '0' && c <= '9') || c == ';')) state = 0;
+    }
+}
+
+// Async-signal-safe without settle (as the signal handlers call it): write and tcsetattr.
+void giveBack(bool settle = false) {
     if (!g.active) return;
     writeRaw(g.out, g.leave, g.leaveLength);
+    if (settle) dropUntilAttributes(g.in);
     tcsetattr(g.in, TCSADRAIN, &g.saved);
 }
 
@@ -152,14 +184,14 @@ void Tty::setSequences(const std::string& enterSequence, const std::string& leav
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void Tty::leave(const std::string& extra) {
+void Tty::leave(const std::string& extra, bool settle) {
     if (!entered_) return;
     entered_ = false;
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
     if (!extra.empty()) writeRaw(out_, extra.data(), extra.size());
-    giveBack();
+    giveBack(settle);
     g.active = 0;
     for (int s : CRASHES) std::signal(s, SIG_DFL);
     for (int s : ENDING) std::signal(s, SIG_DFL);

@@ -22,8 +22,10 @@ public:
     bool enter(const std::string& enterSequence, const std::string& leaveSequence);
     // The sequences may change once the terminal's abilities are known.
     void setSequences(const std::string& enterSequence, const std::string& leaveSequence);
-    // Back to the terminal's own mode; extra is written before the leave sequence.
-    void leave(const std::string& extra = {});
+    // Back to the terminal's own mode; extra is written before the leave sequence. settle:
+    // the terminal is asked for its attributes after the leave sequence, and what arrives
+    // before the answer (a report still encoded in the mode just left) is dropped.
+    void leave(const std::string& extra = {}, bool settle = false);
     // After the process was continued: a stop the editor did not see (SIGSTOP, SIGTTIN,
     // SIGTTOU) let the shell put its own modes on the terminal; if so, raw mode and the
     // enter sequence again.

@@ -1,8 +1,8 @@
 // Random keys on random small texts, for the invariants that the main loop checks after
 // every key in the test program, whatever the build (a break stops the program and names
-// the broken rule). The texts hold lone CRs and LFs next to CR LF breaks, long lines and
-// Tabs; the keys are the editing commands, both windows of the split view among them.
-// Fixed seeds: every run tries the same cases.
+// the broken rule). The texts hold lone CRs and LFs next to CR LF breaks (in LF texts, CRs
+// among the LF breaks), long lines and Tabs; the keys are the editing commands, both
+// windows of the split view among them. Fixed seeds: every run tries the same cases.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
@@ -26,7 +27,9 @@ const char* const KEYS[] = {
     "F2", "F4", "F5", "F6", "F8", "F9", "F10", "A-F4", "A-F6", "A-F9", "C-F4", "C-F5",
     "C-F7", "A-F10", "C-F10", "S-F10", "y", "n", "Esc",
 };
-const char BYTES[] = "ab \r\n\tx";
+// A CR text's bytes; an LF text's, where a CR is an ordinary byte.
+const char CR_TEXT_BYTES[] = "ab \r\n\tx";
+const char LF_TEXT_BYTES[] = "ab \n\n\tx\r";
 
 // Which case was running when an invariant stopped the program.
 std::string currentCase;
@@ -43,17 +46,17 @@ std::string shown(const std::string& text) {
     return out;
 }
 
-TEST(RandomKeys, KeepTheInvariants) {
+void keepTheInvariants(std::string_view bytes, core::LineBreak lineBreak) {
     std::signal(SIGABRT, nameTheCase);
     const int sizes[][2] = {{80, 25}, {40, 12}, {60, 14}};
     for (unsigned seed = 0; seed < 300; ++seed) {
         std::mt19937 rng(seed);
         std::string text;
-        for (unsigned i = rng() % 30; i > 0; --i) text += BYTES[rng() % (sizeof BYTES - 1)];
+        for (unsigned i = rng() % 30; i > 0; --i) text += bytes[rng() % bytes.size()];
         if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), std::string(90, 'w'));
         std::size_t cursor = rng() % (text.size() + 1);
-        if (cursor > 0 && cursor < text.size() && text[cursor - 1] == '\r' &&
-            text[cursor] == '\n')
+        if (lineBreak == core::LineBreak::Cr && cursor > 0 && cursor < text.size() &&
+            text[cursor - 1] == '\r' && text[cursor] == '\n')
             ++cursor;  // never between the CR and the LF
         const auto& size = sizes[rng() % 3];
         const bool split = rng() % 3 == 0;
@@ -67,7 +70,7 @@ TEST(RandomKeys, KeepTheInvariants) {
 
         Headless h(size[0], size[1]);
         h.start();
-        h.setText(text.substr(0, cursor) + "|" + text.substr(cursor));
+        h.setText(text.substr(0, cursor) + "|" + text.substr(cursor), lineBreak);
         if (split) {
             core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
             screen::relayoutWindows();
@@ -78,6 +81,12 @@ TEST(RandomKeys, KeepTheInvariants) {
         h.run();
     }
     std::signal(SIGABRT, SIG_DFL);
+}
+
+TEST(RandomKeys, KeepTheInvariants) { keepTheInvariants(CR_TEXT_BYTES, core::LineBreak::Cr); }
+
+TEST(RandomKeys, KeepTheInvariantsInLfTexts) {
+    keepTheInvariants(LF_TEXT_BYTES, core::LineBreak::Lf);
 }
 
 }  // namespace

@@ -35,10 +35,12 @@ public:
     const filetest::ScratchDir& dir() const { return dir_; }
     std::string path(const std::string& name) const { return dir_ / name; }
 
-    // arguments: the editor's command line, quoted for the shell.
-    void start(const std::string& arguments = "", int columns = 80, int rows = 25) {
+    // arguments: the editor's command line, quoted for the shell; env: more assignments
+    // for its environment.
+    void start(const std::string& arguments = "", int columns = 80, int rows = 25,
+               const std::string& env = "") {
         rows_ = rows;
-        tmux_.emplace(columns, rows, "COLORTERM=truecolor VEK_KEY_LOG=" + own_ / "keys",
+        tmux_.emplace(columns, rows, "COLORTERM=truecolor VEK_KEY_LOG=" + own_ / "keys" + " " + env,
                       arguments, dir_.path());
     }
     const terminal_test::TmuxSession& tmux() const { return *tmux_; }

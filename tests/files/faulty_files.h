@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,8 +22,12 @@ public:
     // The free space every file system reports; a file removed adds its size to it.
     std::optional<std::uint64_t> freeBytes;
     std::optional<std::uint64_t> diskFullAfter;   // bytes written in all before writes fail
+    bool roomAgainAfterFailure = false;           // the disk full for one write only
     std::set<std::string> undeletable;            // names whose removal is access denied
     bool noTemporaryFiles = false;
+    bool noLinks = false;                         // a file system without hard links (FAT)
+    bool permissionsRefused = false;              // fchown and fchmod refused (FAT, shares)
+    std::function<void()> beforeEachWrite;        // looks at the disk in the middle of a save
     bool readsFail = false;
     bool flushFails = false;
     std::optional<std::int64_t> sizeError;         // fileSize reports the size plus this
@@ -54,14 +59,27 @@ public:
     platform::FileResult<std::size_t> write(platform::FileHandle file, const std::uint8_t* from,
                                             std::size_t count) override {
         writesAsked.push_back(count);
+        if (beforeEachWrite) beforeEachWrite();
         std::size_t allowed = count;
         if (diskFullAfter) {
-            if (bytesWritten >= *diskFullAfter) return {0, platform::FileError::NoSpace};
+            if (bytesWritten >= *diskFullAfter) {
+                if (roomAgainAfterFailure) diskFullAfter.reset();
+                return {0, platform::FileError::NoSpace};
+            }
             allowed = static_cast<std::size_t>(std::min<std::uint64_t>(count, *diskFullAfter - bytesWritten));
         }
         auto r = HostDosFiles::write(file, from, allowed);
         if (r.ok()) bytesWritten += r.value;
+        if (allowed < count && roomAgainAfterFailure) diskFullAfter.reset();
         return r;
+    }
+    platform::FileError link(const std::string& existing, const std::string& newName) override {
+        if (noLinks) return platform::FileError::AccessDenied;
+        return HostDosFiles::link(existing, newName);
+    }
+    platform::FileError setPermissions(platform::FileHandle file, const platform::FileInfo& like) override {
+        if (permissionsRefused) return platform::FileError::AccessDenied;
+        return HostDosFiles::setPermissions(file, like);
     }
     platform::FileError flush(platform::FileHandle file) override {
         ++flushes;

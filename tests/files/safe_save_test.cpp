@@ -153,8 +153,9 @@ TEST_F(SafeSave, AWriteFailingHalfwayPutsThePreviousVersionBack) {
     faulty.diskFullAfter = files::WRITE_CHUNK + 100;
     EXPECT_FALSE(files::saveRange(dir / "f.txt", wholeText()));
     EXPECT_EQ(readFile(dir / "f.txt"), "previous");
+    EXPECT_EQ(readFile(dir / "f.BAK"), "older") << "nothing was touched before the new text was whole";
     EXPECT_TRUE(h.text() == text) << "the text is still in the editor";
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"f.txt"});
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt"}));
 }
 
 TEST_F(SafeSave, AFailedNewFileLeavesNothingBehind) {
@@ -174,7 +175,8 @@ TEST_F(SafeSave, AnUndeletableBackupGoesThroughATemporaryFile) {
     EXPECT_EQ(readFile(dir / "f.BAK"), "read-only backup");
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"f.BAK", "f.txt"}));
     ASSERT_EQ(faulty.renames.size(), 1u);
-    EXPECT_EQ(faulty.renames[0].find(dir / ".vek-save-"), 0u) << faulty.renames[0];
+    EXPECT_EQ(faulty.renames[0].find(dir / ".f.txt.vek-" + std::to_string(::getpid()) + "-"), 0u)
+        << faulty.renames[0];
 }
 
 TEST_F(SafeSave, AnUndeletableBackupAndAWriteFailingHalfwayLeaveTheTargetWhole) {

@@ -247,7 +247,7 @@ TEST_F(SpaceCheck, TooLittleForANewFileSaysSoAndAsksAgain) {
 TEST_F(SpaceCheck, TooLittleOverAnOldFileAsksAndNKeepsIt) {
     writeFile(dir / "f", "old");
     for (const char* answer : {"N", "C-c"}) {
-        faulty.freeBytes = 5;
+        faulty.freeBytes = 10;  // the text is 13 bytes: the old file's 3 would make room
         h.type("0123456789").keys("F7 Enter");
         h.then([&] {
             EXPECT_EQ(h.row(24), padded("Not enough disk space: delete backup file (Y/N)?"));
@@ -261,24 +261,53 @@ TEST_F(SpaceCheck, TooLittleOverAnOldFileAsksAndNKeepsIt) {
     }
 }
 
-TEST_F(SpaceCheck, YDeletesTheOldFileAndMeasuresAgain) {
+// The old version is offered for deletion only when that makes the text fit: otherwise
+// the user would lose it and the save would fail all the same.
+TEST_F(SpaceCheck, TheOldVersionIsOfferedOnlyWhenDeletingItMakesRoom) {
     writeFile(dir / "f", "old text");
     faulty.freeBytes = 5;  // the text is 18 bytes; with the old 8 freed it still is too much
-    h.type("0123456789").keys("F7 Enter Y");
+    h.type("0123456789").keys("F7 Enter");
     h.then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: Not enough disk space")); });
     h.keys("Esc Esc");
     h.start(dir / "f");
-    EXPECT_FALSE(filetest::exists(dir / "f")) << "the old version went to make room";
-    EXPECT_TRUE(h.text() == "0123456789old text") << "the text is still in the editor";
+    EXPECT_EQ(readFile(dir / "f"), "old text") << "nothing was deleted";
+    EXPECT_TRUE(modified());
 
     ScratchDir other;
     writeFile(other / "g", std::string(20, 'o'));
     faulty.freeBytes = 5;  // 5 + 20 is room enough for 21
     Headless again(faulty);
-    again.type("x").keys("F7 Enter Y");
+    again.type("x").keys("F7 Enter").then([&] {
+        EXPECT_EQ(again.row(24), padded("Not enough disk space: delete backup file (Y/N)?"));
+    });
+    again.keys("Y");
     again.start(other / "g");
     EXPECT_EQ(readFile(other / "g"), "x" + std::string(20, 'o'));
     EXPECT_FALSE(filetest::exists(other / "g.BAK")) << "nothing was left to be the backup";
+}
+
+// A second name of the file keeps its space: deleting this one frees nothing.
+TEST_F(SpaceCheck, AFileWithOtherNamesIsNeverOfferedForDeletion) {
+    writeFile(dir / "f", std::string(20, 'o'));
+    std::filesystem::create_hard_link(dir / "f", dir / "f2");
+    faulty.freeBytes = 5;
+    h.type("x").keys("F7 Enter");
+    h.then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: Not enough disk space")); });
+    h.keys("Esc Esc");
+    h.start(dir / "f");
+    EXPECT_EQ(readFile(dir / "f"), std::string(20, 'o'));
+}
+
+TEST_F(SpaceCheck, ADeleteThatFailsEndsTheQuestionWithAMessage) {
+    writeFile(dir / "f", std::string(20, 'o'));
+    faulty.freeBytes = 5;
+    faulty.undeletable.insert(dir / "f");
+    h.type("x").keys("F7 Enter Y");
+    h.then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: can't delete file")); });
+    h.keys("Esc").then([&] { EXPECT_EQ(h.row(24), padded("Save as: " + (dir / "f"))); });
+    h.keys("Esc");
+    h.start(dir / "f");
+    EXPECT_EQ(readFile(dir / "f"), std::string(20, 'o'));
 }
 
 TEST(SpaceCheckOnARealDisk, AFullFileSystemAsksAndYMakesRoom) {
@@ -297,6 +326,20 @@ TEST(SpaceCheckOnARealDisk, AFullFileSystemAsksAndYMakesRoom) {
     EXPECT_EQ(readFile(small / "f"), std::string(200 * 1024, 'n'));
 }
 
+// A 64 KB file system: deleting the old 10 KB cannot make room for 100 KB, so it is kept.
+TEST(SpaceCheckOnARealDisk, WhereDeletingCannotMakeRoomTheOldFileStays) {
+    ScratchDir small;
+    if (!small.mountSmallFileSystem(64 * 1024))
+        GTEST_SKIP() << "no right to mount a small file system; the injected free space covers it";
+    writeFile(small / "f.txt", std::string(10 * 1024, 'o'));
+    Headless h;
+    h.then([&] { h.setText(std::string(100 * 1024, 'n')); });
+    h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: Not enough disk space")); });
+    h.keys("Esc Esc");
+    h.start(small / "f.txt");
+    EXPECT_EQ(readFile(small / "f.txt"), std::string(10 * 1024, 'o'));
+}
+
 // --- failures of the write ----------------------------------------------------------
 
 TEST_F(SpaceCheck, AWriteFailingHalfwaySaysSoAndTheTextStaysModified) {
@@ -305,6 +348,7 @@ TEST_F(SpaceCheck, AWriteFailingHalfwaySaysSoAndTheTextStaysModified) {
     h.then([&] {
         h.setText(std::string(200000, 'n'));
         core::slot().fileName = dir / "f.txt";
+        core::slot().onDisk = faulty.attributes(dir / "f.txt").value;
         core::slot().redrawFlags |= core::redraw::MODIFIED;
     });
     h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: can't write file")); });

@@ -96,6 +96,17 @@ void Headless::attach(int columns, int rows) {
     pc.attach(this);
 }
 
+Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles)) {
+    pc.attach(this);
+}
+
+Headless::Headless(std::string_view model, std::string_view chipset)
+    : Headless(platform::pc::adapterModel(model).value(),
+               platform::pc::chipset(chipset.empty() ? platform::pc::adapterModel(model)->defaultChipset
+                                                     : chipset)
+                   .value()) {}
+
 Headless& Headless::keys(std::string_view names) {
     std::size_t i = 0;
     while (i < names.size()) {
@@ -158,6 +169,26 @@ Headless& Headless::toggleCapsLock() {
     return *this;
 }
 
+Headless& Headless::moveMouse(int dx, int dy) {
+    script_.push_back(MouseEvent{dx, dy, -1, 0});
+    return *this;
+}
+
+Headless& Headless::mouseButtons(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0});
+    return *this;
+}
+
+Headless& Headless::mouseClick(std::uint8_t mask) {
+    script_.push_back(MouseEvent{0, 0, mask, 0, true});
+    return *this;
+}
+
+Headless& Headless::wheel(int notches) {
+    script_.push_back(MouseEvent{0, 0, -1, notches});
+    return *this;
+}
+
 Headless& Headless::then(std::function<void()> check) {
     script_.push_back(std::move(check));
     return *this;
@@ -190,6 +221,11 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         } else {
             p.setShiftKeys(s->flags, s->mask);
         }
+    } else if (auto* m = std::get_if<MouseEvent>(&e)) {
+        if (m->dx || m->dy) p.moveMouse(m->dx, m->dy);
+        if (m->buttons >= 0) p.setMouseButtons(static_cast<std::uint8_t>(m->buttons));
+        if (m->wheel) p.turnWheel(m->wheel);
+        if (m->release) p.setMouseButtons(0);
     } else {
         std::get<std::function<void()>>(e)();
     }
@@ -214,7 +250,13 @@ bool Headless::runGuarded(const std::function<void()>& body) {
 }
 
 bool Headless::start(std::optional<std::string> firstArgument) {
-    return runGuarded([&] { app::startUp(machine, firstArgument); });
+    app::StartUpRequest request;
+    if (firstArgument) request.fileNames.push_back(*firstArgument);
+    return start(request);
+}
+
+bool Headless::start(const app::StartUpRequest& request) {
+    return runGuarded([&] { app::startUp(machine, request); });
 }
 
 bool Headless::run() {
@@ -226,6 +268,11 @@ void Headless::startWith(std::string_view textWithCursor, std::string_view keyNa
     setText(textWithCursor);
     keys(keyNames);
     run();
+}
+
+void Headless::setText(std::string_view textWithCursor, core::LineBreak lineBreak) {
+    core::slot().lineBreak = lineBreak;
+    setText(textWithCursor);
 }
 
 void Headless::setText(std::string_view textWithCursor) {
@@ -246,8 +293,9 @@ void Headless::setText(std::string_view textWithCursor) {
     s.marking = false;
     s.bookmarkSet = false;
     // Counted here byte by byte, not with the line rules' fast count that tests check.
+    const char lineEnd = static_cast<char>(core::lineEndByte(s.lineBreak));
     s.lineNumber = 1;
-    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == '\r';
+    for (std::size_t i = 0; i < cursor; ++i) s.lineNumber += bytes[i] == lineEnd;
     core::setWindowForCursor(cursor, core::ed().lastTextRow);
     s.redrawFlags = core::redraw::WINDOW | core::redraw::FILE_NAME;
 }

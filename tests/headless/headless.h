@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "app/main_loop.h"
 #include "platform/concrete_only.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
@@ -23,6 +25,10 @@ public:
     // With a file service of the test's own (one that fails on purpose) in place of the
     // host's.
     explicit Headless(platform::DosFiles& files, int columns = 80, int rows = 25);
+    // A PC built with this adapter and chipset, in the mode it powers on in.
+    Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset);
+    // By the names of the command line ("ega", "vga+hgc+"; "vesa", "et4000").
+    Headless(std::string_view model, std::string_view chipset = "");
 
     // --- the script ------------------------------------------------------------------
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,
@@ -43,6 +49,13 @@ public:
     Headless& press(std::string_view modifier);
     Headless& release(std::string_view modifier);
     Headless& toggleCapsLock();
+    // The mouse: a motion in driver units (8 per cell), the buttons now down (bit 0
+    // left), wheel notches (down positive). Each is one event of the script.
+    Headless& moveMouse(int dx, int dy);
+    Headless& mouseButtons(std::uint8_t mask);
+    // Pressed and released again before the editor looks, as one event.
+    Headless& mouseClick(std::uint8_t mask);
+    Headless& wheel(int notches);
     // Runs when the editor next waits, with the screen as it was shown.
     Headless& then(std::function<void()> check);
 
@@ -50,13 +63,17 @@ public:
     // Start-up with the given first argument, then the main loop until the script ends.
     // True when the editor ended by itself (QUIT) rather than by running out of keys.
     bool start(std::optional<std::string> firstArgument = std::nullopt);
+    // Start-up as the command line asks it.
+    bool start(const app::StartUpRequest& request);
     // The main loop again, from the top of a pass, with the keys scripted since.
     bool run();
     // Start-up, then the text as a load would leave it, then the keys by name, run.
     void startWith(std::string_view textWithCursor, std::string_view keyNames);
-    // Replaces the active text as a load would, with the cursor at the '|' of the text
+    // Replaces the active text as a load would, keeping its line break, with the cursor at the '|' of the text
     // when there is one (the '|' is not part of the text).
     void setText(std::string_view textWithCursor);
+    // The same, with the line break its file would have given it.
+    void setText(std::string_view textWithCursor, core::LineBreak lineBreak);
     std::string text() const;            // the active text
     std::string textWithCursor() const;  // with '|' at the cursor
 
@@ -66,6 +83,10 @@ public:
     std::uint8_t attribute(int r, int c) const { return pc.cell(r, c).attribute; }
     platform::pc::CursorView cursor() const { return pc.cursor(); }
     std::uint64_t frames() const { return pc.framesPresented(); }
+    // Whether the PC has the mouse reported, as it last told its frontend.
+    bool mouseReported() const { return mouseReported_; }
+    // Every change of that, in order.
+    std::vector<bool> mouseReportChanges;
 
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
@@ -85,11 +106,22 @@ private:
         std::uint8_t flags, mask;
         bool toggle;
     };
-    using Event = std::variant<KeyEvent, Burst, ShiftEvent, std::function<void()>>;
+    struct MouseEvent {
+        int dx, dy;
+        int buttons;  // -1: as they are
+        int wheel;
+        bool release = false;  // and all buttons up again at once
+    };
+    using Event = std::variant<KeyEvent, Burst, ShiftEvent, MouseEvent, std::function<void()>>;
 
     void attach(int columns, int rows);
     void present(const platform::pc::Pc&) override {}
     bool waitForInput(platform::pc::Pc& pc) override;
+    void wantMouse(bool on) override {
+        mouseReported_ = on;
+        mouseReportChanges.push_back(on);
+    }
+    bool mouseReported_ = false;
     bool runGuarded(const std::function<void()>& body);
 
     std::deque<Event> script_;

@@ -15,84 +15,95 @@ using platform::terminal::Notice;
 using platform::terminal::Reply;
 using platform::terminal::ShiftInput;
 
-#define EXPECT_KEY(bytes, bios, shifts)                                                \
+// The decoder as the frontend sets it up for kitty once its protocol is pushed.
+KeyDecoder kittyDecoder() {
+    KeyDecoder d;
+    d.setLiveModifiers(true);
+    d.setKittyProtocol(true);
+    return d;
+}
+
+#define EXPECT_KEY_IN(decoder, bytes, bios, shifts)                                    \
     do {                                                                               \
-        const auto d = decode(bytes);                                                  \
+        const auto d = decode(bytes, decoder);                                         \
         ASSERT_EQ(d.keys.size(), 1u) << printable(bytes);                              \
         EXPECT_EQ(hexWord(d.keys[0].word), hexWord(bios)) << printable(bytes);         \
         EXPECT_EQ(d.keys[0].held, (shifts)) << printable(bytes);                       \
     } while (0)
 
+#define EXPECT_KEY(bytes, bios, shifts) EXPECT_KEY_IN(KeyDecoder{}, bytes, bios, shifts)
+#define EXPECT_KITTY_KEY(bytes, bios, shifts) EXPECT_KEY_IN(kittyDecoder(), bytes, bios, shifts)
+
 #define EXPECT_NO_KEY(bytes) EXPECT_TRUE(decode(bytes).keys.empty()) << printable(bytes)
 
 // kitty's keyboard protocol, flags 27 pushed: every key an escape code, with its text.
 TEST(KittyKeys, DispatchTableKeys) {
-    EXPECT_KEY("\x1b[P", 0x3B00, 0);           // F1
-    EXPECT_KEY("\x1b[Q", 0x3C00, 0);           // F2
-    EXPECT_KEY("\x1b[13~", 0x3D00, 0);         // F3: only this form, CSI R is a report
-    EXPECT_KEY("\x1b[S", 0x3E00, 0);           // F4
-    EXPECT_KEY("\x1b[15~", 0x3F00, 0);         // F5
-    EXPECT_KEY("\x1b[17~", 0x4000, 0);         // F6
-    EXPECT_KEY("\x1b[18~", 0x4100, 0);         // F7
-    EXPECT_KEY("\x1b[19~", 0x4200, 0);         // F8
-    EXPECT_KEY("\x1b[20~", 0x4300, 0);         // F9
-    EXPECT_KEY("\x1b[21~", 0x4400, 0);         // F10
-    EXPECT_KEY("\x1b[1;3P", 0x6800, A);        // Alt-F1
-    EXPECT_KEY("\x1b[1;3Q", 0x6900, A);        // Alt-F2
-    EXPECT_KEY("\x1b[13;3~", 0x6A00, A);       // Alt-F3
-    EXPECT_KEY("\x1b[1;3S", 0x6B00, A);        // Alt-F4
-    EXPECT_KEY("\x1b[15;3~", 0x6C00, A);       // Alt-F5
-    EXPECT_KEY("\x1b[17;3~", 0x6D00, A);       // Alt-F6
-    EXPECT_KEY("\x1b[18;3~", 0x6E00, A);       // Alt-F7
-    EXPECT_KEY("\x1b[19;3~", 0x6F00, A);       // Alt-F8
-    EXPECT_KEY("\x1b[20;3~", 0x7000, A);       // Alt-F9
-    EXPECT_KEY("\x1b[21;3~", 0x7100, A);       // Alt-F10
-    EXPECT_KEY("\x1b[H", 0x47E0, 0);           // Home
-    EXPECT_KEY("\x1b[A", 0x48E0, 0);           // Up
-    EXPECT_KEY("\x1b[5~", 0x49E0, 0);          // PgUp
-    EXPECT_KEY("\x1b[D", 0x4BE0, 0);           // Left
-    EXPECT_KEY("\x1b[C", 0x4DE0, 0);           // Right
-    EXPECT_KEY("\x1b[F", 0x4FE0, 0);           // End
-    EXPECT_KEY("\x1b[B", 0x50E0, 0);           // Down
-    EXPECT_KEY("\x1b[6~", 0x51E0, 0);          // PgDn
-    EXPECT_KEY("\x1b[2~", 0x52E0, 0);          // Ins
-    EXPECT_KEY("\x1b[3~", 0x53E0, 0);          // Del
-    EXPECT_KEY("\x1b[1;5D", 0x73E0, C);        // Ctrl-Left
-    EXPECT_KEY("\x1b[1;5C", 0x74E0, C);        // Ctrl-Right
-    EXPECT_KEY("\x1b[1;5F", 0x75E0, C);        // Ctrl-End
-    EXPECT_KEY("\x1b[6;5~", 0x76E0, C);        // Ctrl-PgDn
-    EXPECT_KEY("\x1b[5;5~", 0x84E0, C);        // Ctrl-PgUp
-    EXPECT_KEY("\x1b[17;5~", 0x6300, C);       // Ctrl-F6
-    EXPECT_KEY("\x1b[18;5~", 0x6400, C);       // Ctrl-F7
-    EXPECT_KEY("\x1b[19;5~", 0x6500, C);       // Ctrl-F8
-    EXPECT_KEY("\x1b[21;5~", 0x6700, C);       // Ctrl-F10
-    EXPECT_KEY("\x1b[1;5S", 0x6100, C);        // Ctrl-F4
-    EXPECT_KEY("\x1b[15;5~", 0x6200, C);       // Ctrl-F5
-    EXPECT_KEY("\x1b[21;2~", 0x5D00, S);       // Shift-F10
-    EXPECT_KEY("\x1b[18;2~", 0x5A00, S);       // Shift-F7
+    EXPECT_KITTY_KEY("\x1b[P", 0x3B00, 0);           // F1
+    EXPECT_KITTY_KEY("\x1b[Q", 0x3C00, 0);           // F2
+    EXPECT_KITTY_KEY("\x1b[13~", 0x3D00, 0);         // F3: only this form, CSI R is a report
+    EXPECT_KITTY_KEY("\x1b[S", 0x3E00, 0);           // F4
+    EXPECT_KITTY_KEY("\x1b[15~", 0x3F00, 0);         // F5
+    EXPECT_KITTY_KEY("\x1b[17~", 0x4000, 0);         // F6
+    EXPECT_KITTY_KEY("\x1b[18~", 0x4100, 0);         // F7
+    EXPECT_KITTY_KEY("\x1b[19~", 0x4200, 0);         // F8
+    EXPECT_KITTY_KEY("\x1b[20~", 0x4300, 0);         // F9
+    EXPECT_KITTY_KEY("\x1b[21~", 0x4400, 0);         // F10
+    EXPECT_KITTY_KEY("\x1b[1;3P", 0x6800, A);        // Alt-F1
+    EXPECT_KITTY_KEY("\x1b[1;3Q", 0x6900, A);        // Alt-F2
+    EXPECT_KITTY_KEY("\x1b[13;3~", 0x6A00, A);       // Alt-F3
+    EXPECT_KITTY_KEY("\x1b[1;3S", 0x6B00, A);        // Alt-F4
+    EXPECT_KITTY_KEY("\x1b[15;3~", 0x6C00, A);       // Alt-F5
+    EXPECT_KITTY_KEY("\x1b[17;3~", 0x6D00, A);       // Alt-F6
+    EXPECT_KITTY_KEY("\x1b[18;3~", 0x6E00, A);       // Alt-F7
+    EXPECT_KITTY_KEY("\x1b[19;3~", 0x6F00, A);       // Alt-F8
+    EXPECT_KITTY_KEY("\x1b[20;3~", 0x7000, A);       // Alt-F9
+    EXPECT_KITTY_KEY("\x1b[21;3~", 0x7100, A);       // Alt-F10
+    EXPECT_KITTY_KEY("\x1b[H", 0x47E0, 0);           // Home
+    EXPECT_KITTY_KEY("\x1b[A", 0x48E0, 0);           // Up
+    EXPECT_KITTY_KEY("\x1b[5~", 0x49E0, 0);          // PgUp
+    EXPECT_KITTY_KEY("\x1b[D", 0x4BE0, 0);           // Left
+    EXPECT_KITTY_KEY("\x1b[C", 0x4DE0, 0);           // Right
+    EXPECT_KITTY_KEY("\x1b[F", 0x4FE0, 0);           // End
+    EXPECT_KITTY_KEY("\x1b[B", 0x50E0, 0);           // Down
+    EXPECT_KITTY_KEY("\x1b[6~", 0x51E0, 0);          // PgDn
+    EXPECT_KITTY_KEY("\x1b[2~", 0x52E0, 0);          // Ins
+    EXPECT_KITTY_KEY("\x1b[3~", 0x53E0, 0);          // Del
+    EXPECT_KITTY_KEY("\x1b[1;5D", 0x73E0, C);        // Ctrl-Left
+    EXPECT_KITTY_KEY("\x1b[1;5C", 0x74E0, C);        // Ctrl-Right
+    EXPECT_KITTY_KEY("\x1b[1;5F", 0x75E0, C);        // Ctrl-End
+    EXPECT_KITTY_KEY("\x1b[6;5~", 0x76E0, C);        // Ctrl-PgDn
+    EXPECT_KITTY_KEY("\x1b[5;5~", 0x84E0, C);        // Ctrl-PgUp
+    EXPECT_KITTY_KEY("\x1b[17;5~", 0x6300, C);       // Ctrl-F6
+    EXPECT_KITTY_KEY("\x1b[18;5~", 0x6400, C);       // Ctrl-F7
+    EXPECT_KITTY_KEY("\x1b[19;5~", 0x6500, C);       // Ctrl-F8
+    EXPECT_KITTY_KEY("\x1b[21;5~", 0x6700, C);       // Ctrl-F10
+    EXPECT_KITTY_KEY("\x1b[1;5S", 0x6100, C);        // Ctrl-F4
+    EXPECT_KITTY_KEY("\x1b[15;5~", 0x6200, C);       // Ctrl-F5
+    EXPECT_KITTY_KEY("\x1b[21;2~", 0x5D00, S);       // Shift-F10
+    EXPECT_KITTY_KEY("\x1b[18;2~", 0x5A00, S);       // Shift-F7
 }
 
 TEST(KittyKeys, TextEntryKeysAndEvents) {
-    EXPECT_KEY("\x1b[27u", 0x011B, 0);         // Esc
-    EXPECT_KEY("\x1b[13u", 0x1C0D, 0);         // Enter
-    EXPECT_KEY("\x1b[13;2u", 0x1C0D, S);       // Shift-Enter: Enter with Shift held
-    EXPECT_KEY("\x1b[13;5u", 0x1C0A, C);       // Ctrl-Enter
-    EXPECT_KEY("\x1b[9u", 0x0F09, 0);          // Tab
-    EXPECT_KEY("\x1b[9;2u", 0x0F00, S);        // Shift-Tab
-    EXPECT_KEY("\x1b[127u", 0x0E08, 0);        // Backspace
-    EXPECT_KEY("\x1b[127;5u", 0x0E7F, C);      // Ctrl-Backspace
-    EXPECT_KEY("\x1b[99;5u", 0x2E03, C);       // Ctrl-C
-    EXPECT_KEY("\x1b[121;;121u", 0x1579, 0);   // y, with its text
-    EXPECT_KEY("\x1b[121;2;89u", 0x1559, S);   // Y
-    EXPECT_KEY("\x1b[121:89;2u", 0x1559, S);   // Y from the shifted key, without text
-    EXPECT_KEY("\x1b[110;1;78u", 0x314E, 0);   // N from its text (Caps Lock on)
-    EXPECT_KEY("\x1b[49;2u", 0x0221, S);       // Shift-1 without text: '!'
-    EXPECT_KEY("\x1b[120;3u", 0x2D00, A);      // Alt-X
-    EXPECT_KEY("\x1b[233;;233u", 0x0082, 0);   // é typed: its code-page byte, no scan code
-    EXPECT_KEY("\x1b[57414u", 0xE00D, 0);      // the keypad's Enter
-    EXPECT_KEY("\x1b[57399;129;48u", 0x5230, 0);  // keypad 0 with Num Lock
-    EXPECT_KEY("\x1b[57417u", 0x4B00, 0);      // keypad Left: the numeric-pad form
-    EXPECT_KEY("\x1b[1;5:2D", 0x73E0, C);      // a repeat is a press again
+    EXPECT_KITTY_KEY("\x1b[27u", 0x011B, 0);         // Esc
+    EXPECT_KITTY_KEY("\x1b[13u", 0x1C0D, 0);         // Enter
+    EXPECT_KITTY_KEY("\x1b[13;2u", 0x1C0D, S);       // Shift-Enter: Enter with Shift held
+    EXPECT_KITTY_KEY("\x1b[13;5u", 0x1C0A, C);       // Ctrl-Enter
+    EXPECT_KITTY_KEY("\x1b[9u", 0x0F09, 0);          // Tab
+    EXPECT_KITTY_KEY("\x1b[9;2u", 0x0F00, S);        // Shift-Tab
+    EXPECT_KITTY_KEY("\x1b[127u", 0x0E08, 0);        // Backspace
+    EXPECT_KITTY_KEY("\x1b[127;5u", 0x0E7F, C);      // Ctrl-Backspace
+    EXPECT_KITTY_KEY("\x1b[99;5u", 0x2E03, C);       // Ctrl-C
+    EXPECT_KITTY_KEY("\x1b[121;;121u", 0x1579, 0);   // y, with its text
+    EXPECT_KITTY_KEY("\x1b[121;2;89u", 0x1559, S);   // Y
+    EXPECT_KITTY_KEY("\x1b[121:89;2u", 0x1559, S);   // Y from the shifted key, without text
+    EXPECT_KITTY_KEY("\x1b[110;1;78u", 0x314E, 0);   // N from its text (Caps Lock on)
+    EXPECT_KITTY_KEY("\x1b[49;2u", 0x0221, S);       // Shift-1 without text: '!'
+    EXPECT_KITTY_KEY("\x1b[120;3u", 0x2D00, A);      // Alt-X
+    EXPECT_KITTY_KEY("\x1b[233;;233u", 0x0082, 0);   // é typed: its code-page byte, no scan code
+    EXPECT_KITTY_KEY("\x1b[57414u", 0xE00D, 0);      // the keypad's Enter
+    EXPECT_KITTY_KEY("\x1b[57399;129;48u", 0x5230, 0);  // keypad 0 with Num Lock
+    EXPECT_KITTY_KEY("\x1b[57417u", 0x4B00, 0);      // keypad Left: the numeric-pad form
+    EXPECT_KITTY_KEY("\x1b[1;5:2D", 0x73E0, C);      // a repeat is a press again
     EXPECT_NO_KEY("\x1b[1;5:3D");              // a release is no key
     EXPECT_NO_KEY("\x1b[13;1:3u");
     EXPECT_NO_KEY("\x1b[57441;2u");            // a modifier key alone is no key
@@ -173,7 +184,7 @@ TEST(PlainBytes, TextEntryKeys) {
     EXPECT_KEY("\x03", 0x2E03, C);             // Ctrl-C
     EXPECT_KEY("\x19", 0x1519, C);             // Ctrl-Y
     EXPECT_KEY("y", 0x1579, 0);
-    EXPECT_KEY("N", 0x314E, 0);
+    EXPECT_KEY("N", 0x314E, S);                // a capital: typed with Shift
     EXPECT_KEY(" ", 0x3920, 0);
     EXPECT_KEY("~", 0x297E, 0);
 }

@@ -3,65 +3,15 @@
 // with kitty's remote control. Skipped where kitty, Xvfb or xdotool is not installed.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "tests/terminal/tmux_session.h"
+#include "tests/terminal/kitty_session.h"
 
 namespace {
 
 using terminal_test::eventually;
+using terminal_test::installed;
+using terminal_test::Kitty;
 using terminal_test::lines;
-using terminal_test::shellOutput;
-
-bool installed(const char* tool) {
-    return !shellOutput(std::string("command -v ") + tool + " 2>/dev/null").empty();
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-    return s;
-}
-
-class Kitty {
-public:
-    Kitty() : dir_("/tmp/vek-kitty-" + std::to_string(getpid())) {
-        std::system(("rm -rf " + dir_ + "; mkdir -p " + dir_).c_str());
-        shellOutput("(Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>" + dir_ +
-                    "/display >/dev/null 2>&1 & echo $! > " + dir_ + "/xvfb.pid)");
-        eventually([&] { return !readFile("display").empty(); });
-        display_ = ":" + trimmed(readFile("display"));
-        shellOutput("(cd " + dir_ + " && env DISPLAY=" + display_ +
-                    " LIBGL_ALWAYS_SOFTWARE=1 COLORTERM=truecolor VEK_KEY_LOG=" + dir_ +
-                    "/keys kitty --config NONE -o allow_remote_control=yes"
-                    " -o initial_window_width=90c -o initial_window_height=30c"
-                    " --listen-on unix:" + dir_ + "/socket " VEK_BINARY
-                    " >kitty.log 2>&1 & echo $! > " + dir_ + "/kitty.pid)");
-    }
-    ~Kitty() {
-        shellOutput("kill $(cat " + dir_ + "/kitty.pid) $(cat " + dir_ + "/xvfb.pid) 2>/dev/null");
-        std::system(("rm -rf " + dir_).c_str());
-    }
-    std::string text() const {
-        return shellOutput("kitty @ --to unix:" + dir_ + "/socket get-text 2>/dev/null");
-    }
-    std::string bottomRow() const {
-        const auto rows = lines(text());
-        return rows.empty() ? std::string() : trimmed(rows.back());
-    }
-    std::string xdotool(const std::string& args) const {
-        return shellOutput("DISPLAY=" + display_ + " xdotool " + args + " 2>&1");
-    }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string dir_, display_;
-};
+using terminal_test::trimmed;
 
 const std::string PLAIN =
     "F1quit F2undo F3print F4mark F5cut F6paste F7save F8del eol F9del line F10udel l";

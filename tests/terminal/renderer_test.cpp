@@ -219,3 +219,41 @@ TEST(Renderer, TerminalSmallerThanThePageShowsItsTopLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// A monochrome adapter's attributes are underline, intense, reverse and blink, not colours.
+TEST(Renderer, MonochromeAttributesAsTheMonochromeDisplayShowsThem) {
+    using platform::terminal::backgroundSgr;
+    using platform::terminal::foregroundSgr;
+    const std::string grey = foregroundSgr(7, ColourDepth::TrueColour, false);
+    const std::string white = foregroundSgr(15, ColourDepth::TrueColour, false);
+    const std::string black = foregroundSgr(0, ColourDepth::TrueColour, false);
+    const std::string onBlack = backgroundSgr(0, ColourDepth::TrueColour);
+    const std::string onGrey = backgroundSgr(7, ColourDepth::TrueColour);
+    struct Case {
+        std::uint8_t attribute;
+        std::string sgr;
+    };
+    const Case cases[] = {
+        {0x07, "0;" + grey + ";" + onBlack},
+        {0x17, "0;" + grey + ";" + onBlack},  // the colour adapters' blue is not shown
+        {0x01, "0;" + grey + ";" + onBlack + ";4"},
+        {0x09, "0;" + white + ";" + onBlack + ";4"},
+        {0x0F, "0;" + white + ";" + onBlack},
+        {0x70, "0;" + black + ";" + onGrey},
+        {0x00, "0;" + black + ";" + onBlack},
+        {0x87, "0;" + grey + ";" + onBlack + ";5"},
+    };
+    for (const Case& c : cases) {
+        Pc pc(*platform::pc::adapterModel("mda"), *platform::pc::chipset("none"));
+        pc.write16(Pc::VIDEO_MONOCHROME, static_cast<std::uint16_t>('M' | (c.attribute << 8)));
+        Renderer r(RenderOptions{});
+        r.setTerminalSize(80, 25);
+        const std::string out = r.frame(pc);
+        EXPECT_NE(out.find("\x1b[" + c.sgr + "mM"), std::string::npos)
+            << std::hex << int(c.attribute);
+    }
+}
+
+}  // namespace

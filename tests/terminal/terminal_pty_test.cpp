@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "platform/pc/pc.h"
@@ -140,6 +141,77 @@ TEST(TerminalOnPty, ContinuedAfterAStopItDidNotSeeItTakesTheTerminalAgain) {
     const std::string again = s.pty.drain();
     EXPECT_NE(again.find("\x1b[?2004h"), std::string::npos);
     EXPECT_NE(again.find("\x1b[?7l"), std::string::npos);
+}
+
+// A terminal that answers everything it is asked, as kitty does: its keyboard flags, the
+// cursor style the user has (a steady bar here), the device attributes.
+TEST(TerminalOnPty, KittysLastReleaseStaysOutOfTheShellAndTheCursorStyleIsGivenBack) {
+    Pty pty;
+    Pc pc;
+    Terminal terminal{pty.slave, pty.slave};
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        pty.send("\x1b[?0u\x1bP1$r6 q\x1b\\\x1b[?62;c");
+    });
+    std::string error;
+    ASSERT_TRUE(terminal.start(pc, error)) << error;
+    answer.join();
+    pc.attach(&terminal);
+    const std::string setup = pty.drain();
+    EXPECT_NE(setup.find("\x1bP$q q\x1b\\"), std::string::npos);  // the style asked for
+    EXPECT_NE(setup.find("\x1b[>27u"), std::string::npos);
+    EXPECT_NE(setup.find("\x1b="), std::string::npos);  // the keypad in application mode
+
+    // The y that answered the quit question is released as the editor ends: kitty encoded
+    // its release before it read the pop. Then the answer to the question asked after the
+    // pop, then a key typed for the shell.
+    std::string restore;
+    std::thread terminalSide([&] {
+        for (int i = 0; i < 100 && restore.find("\x1b[c") == std::string::npos; ++i)
+            restore += pty.drain();
+        pty.send("\x1b[121;1:3u\x1b[?62;c" "ls");
+    });
+    terminal.finish(pc);
+    terminalSide.join();
+    pc.attach(nullptr);
+    restore += pty.drain();
+    const std::size_t pop = restore.find("\x1b[<u");
+    ASSERT_NE(pop, std::string::npos);
+    EXPECT_GT(restore.find("\x1b[c"), pop);     // asked after the pop
+    EXPECT_NE(restore.find("\x1b>"), std::string::npos);  // the keypad as it was
+    EXPECT_NE(restore.find("\x1b[6 q"), std::string::npos) << "the user's steady bar";
+    EXPECT_EQ(restore.find("\x1b[0 q"), std::string::npos);
+    // What the shell reads: only what was typed after the answer.
+    fcntl(pty.slave, F_SETFL, fcntl(pty.slave, F_GETFL) | O_NONBLOCK);
+    termios t{};
+    tcgetattr(pty.slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(pty.slave, TCSANOW, &t);
+    char buffer[256];
+    const ssize_t n = read(pty.slave, buffer, sizeof buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "ls");
+}
+
+// The Linux console's keypad in application mode sends its operators as SS3 S, R and Q,
+// which read as F4, F3 and F2: there the keypad stays in numeric mode.
+TEST(TerminalOnPty, TheKeypadStaysNumericOnTheLinuxConsole) {
+    const char* was = std::getenv("TERM");
+    const std::string saved = was ? was : "";
+    setenv("TERM", "linux", 1);
+    {
+        Pty pty;
+        Pc pc;
+        Terminal terminal{pty.slave, pty.slave};
+        std::string error;
+        ASSERT_TRUE(terminal.start(pc, error)) << error;
+        const std::string setup = pty.drain();
+        EXPECT_NE(setup.find("\x1b[?2004h"), std::string::npos);
+        EXPECT_EQ(setup.find("\x1b="), std::string::npos);
+        terminal.finish(pc);
+        EXPECT_EQ(pty.drain().find("\x1b>"), std::string::npos);
+    }
+    if (was) setenv("TERM", saved.c_str(), 1);
+    else unsetenv("TERM");
 }
 
 }  // namespace

@@ -141,12 +141,14 @@ std::vector<Expect> xtermModified(bool required) {
     return with(t, cursor);
 }
 
-// The numeric pad in application mode, where the entry says what it sends.
+// The numeric pad in application mode, where the entry says what it sends. Its digit
+// forms come with Num Lock off (with it on, the digits come as characters): the pad's
+// cursor keys.
 const std::vector<Expect> KEYPAD = {
-    {"ka1", 0x4737, 0, false}, {"ka3", 0x4939, 0, false}, {"kc1", 0x4F31, 0, false},
-    {"kc3", 0x5133, 0, false}, {"kpADD", 0x4E2B, 0, false}, {"kpSUB", 0x4A2D, 0, false},
-    {"kpMUL", 0x372A, 0, false}, {"kpDIV", 0xE02F, 0, false}, {"kpDOT", 0x532E, 0, false},
-    {"kpZRO", 0x5230, 0, false},
+    {"ka1", 0x4700, 0, false}, {"ka3", 0x4900, 0, false}, {"kc1", 0x4F00, 0, false},
+    {"kc3", 0x5100, 0, false}, {"kpADD", 0x4E2B, 0, false}, {"kpSUB", 0x4A2D, 0, false},
+    {"kpMUL", 0x372A, 0, false}, {"kpDIV", 0xE02F, 0, false}, {"kpDOT", 0x5300, 0, false},
+    {"kpZRO", 0x5200, 0, false},
 };
 
 TEST(TerminfoKeys, Xterm) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <csignal>
 #include <unistd.h>
 #include <vector>
 
@@ -104,7 +105,8 @@ public:
     TmuxSession(int columns, int rows, const std::string& env = "COLORTERM=truecolor")
         : TmuxSession(columns, rows, env, "", "") {}
     // arguments: the editor's command line, quoted for the shell by the caller; directory:
-    // where it runs ("" for the test's own).
+    // where it runs ("" for the session's own folder, removed with it, where the files an
+    // editor ended with unsaved text writes go too).
     TmuxSession(int columns, int rows, const std::string& env, const std::string& arguments,
                 const std::string& directory) {
         static int serial = 0;
@@ -118,7 +120,7 @@ public:
                  << "set -g status off\n"
                  << "set -s escape-time 0\n";
         }
-        const std::string command = (directory.empty() ? "" : "cd " + directory + " && ") +
+        const std::string command = "cd " + (directory.empty() ? dir_ : directory) + " && " +
                                     "echo $$ > " + dir_ + "/pid; env " + env + " " VEK_BINARY +
                                     (arguments.empty() ? "" : " " + arguments) +
                                     "; echo EXIT $?; stty -a; sleep 60";
@@ -126,7 +128,12 @@ public:
              " '" + command + "'");
     }
     ~TmuxSession() {
+        // The hang-up has the editor write its unsaved texts: only once it has ended may the
+        // folders it writes to go.
+        const int editor = pid();
         tmux("kill-server");
+        for (int i = 0; editor > 0 && i < 500 && ::kill(editor, 0) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         std::system(("rm -rf " + dir_).c_str());
     }
 
