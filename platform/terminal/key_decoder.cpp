@@ -668,10 +668,12 @@ std::size_t KeyDecoder::decodeEscape(std::string_view s, bool final, std::vector
 
 std::size_t KeyDecoder::decodeDcs(std::string_view s, bool final, std::vector<Input>& out) {
     // s begins with ESC P and a digit; the string ends at ST (ESC \).
-    const std::size_t end = s.find("\x1b\\", 2);
+    // Only an ST within the longest a sequence may be counts, so that where the reads cut
+    // the bytes changes nothing.
+    const std::size_t end = s.substr(0, LONGEST_SEQUENCE).find("\x1b\\", 2);
     if (end == std::string_view::npos) {
-        if (!final && s.size() <= LONGEST_SEQUENCE) return 0;
-        return s.size();  // never ended: not a key, dropped
+        if (!final && s.size() < LONGEST_SEQUENCE) return 0;
+        return std::min(s.size(), LONGEST_SEQUENCE);  // never ended: not a key, dropped
     }
     // DECRQSS's answer about DECSCUSR: "1 $ r Ps SP q" (a 0 first: no answer).
     const std::string_view body = s.substr(2, end - 2);

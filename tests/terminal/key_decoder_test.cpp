@@ -3,6 +3,8 @@
 // pastes, and the live modifier keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/terminal/decode_helpers.h"
 
 namespace {
@@ -246,6 +248,16 @@ TEST(EscapeAndAlt, ASequenceTooLongForAKeyIsDroppedWholeHoweverItIsCut) {
     const auto broken = decode("\x1b[" + params + "\x1b[A");
     ASSERT_EQ(broken.keys.size(), 1u);
     EXPECT_EQ(hexWord(broken.keys[0].word), "48E0");
+    // A device control string that does not end within that length is no answer, cut or not.
+    const std::string dcs = "\x1bP1$r" + params + " q\x1b\\x";
+    const auto whole = decode(dcs).all;
+    KeyDecoder d;
+    std::vector<Input> pieces;
+    for (std::size_t at = 0; at < dcs.size(); at += 7) d.feed(dcs.substr(at, 7), pieces);
+    d.flush(pieces);
+    EXPECT_EQ(pieces, whole);
+    EXPECT_TRUE(std::none_of(whole.begin(), whole.end(),
+                             [](const Input& in) { return std::holds_alternative<Reply>(in); }));
 }
 
 TEST(Paste, ArrivesAsTypedTextWithLineBreaksAsEnter) {
