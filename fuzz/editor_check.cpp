@@ -4,6 +4,7 @@
 // dispatch table that neither leaves the editor nor waits on the world outside (QUIT,
 // PRINT, FORM FEED, DOS, SAVE, LOAD and MERGE stay out), the characters and editing keys,
 // the answers to the questions, and pastes.
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -83,14 +84,26 @@ std::size_t checkEditor(const std::uint8_t* data, std::size_t size) {
     // Little memory to spare: the paths where an edit finds none.
     if (flags & 8) h.blocks.setLimit(h.blocks.bytesHeld() + 2048);
 
+    // VEK_FUZZ_TRACE=1 tells what a session does, to find the key that broke a rule.
+    static const bool trace = std::getenv("VEK_FUZZ_TRACE") != nullptr;
+    if (trace) {
+        std::fprintf(stderr, "screen %dx%d flags %02X cursor %zu text", screenSize[0],
+                     screenSize[1], flags, cursor);
+        for (const char c : text) std::fprintf(stderr, " %02X", static_cast<std::uint8_t>(c));
+        std::fprintf(stderr, "\nkeys");
+    }
     std::size_t struck = 0;
     bool pasting = false;
     std::string paste;
+    const auto endPaste = [&] {
+        if (!paste.empty()) h.paste(paste);
+        if (trace && !paste.empty()) std::fprintf(stderr, " paste[%zu]", paste.size());
+        paste.clear();
+    };
     for (; at < size; ++at) {
         if (data[at] == PASTE_TOGGLE) {
-            if (pasting && !paste.empty()) h.paste(paste);
+            if (pasting) endPaste();
             pasting = !pasting;
-            paste.clear();
             continue;
         }
         const Key& k = keys()[data[at] % keys().size()];
@@ -99,9 +112,11 @@ std::size_t checkEditor(const std::uint8_t* data, std::size_t size) {
             paste += k.pasted;
         } else {
             h.keystroke(k.word);
+            if (trace) std::fprintf(stderr, " %04X", k.word);
         }
     }
-    if (pasting && !paste.empty()) h.paste(paste);
+    if (pasting) endPaste();
+    if (trace) std::fprintf(stderr, "\n");
     // None of the keys may end the editor: QUIT is not among them.
     require(!h.run());
     core::checkInvariants();
