@@ -4,13 +4,42 @@
 // UndefinedBehaviorSanitizer by fuzz/soak; a fault stops the run with its report.
 //
 //     vek_soak [KEYS [SEED]]     (10 000 000 keys and seed 1 when not given)
+//
+// The session a fault stopped is written to soak-failure in the current directory
+// (build/soak/ under fuzz/soak), an input for fuzz_editor as it stands:
+// `VEK_FUZZ_TRACE=1 fuzz_editor soak-failure` shows what it did.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
 
 #include "fuzz/checks.h"
+
+namespace {
+
+const std::vector<std::uint8_t>* session = nullptr;
+
+// Only what a signal handler may call.
+void keepTheSession(int signo) {
+    if (session) {
+        const int fd = ::open("soak-failure", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            [[maybe_unused]] const auto written = ::write(fd, session->data(), session->size());
+            ::close(fd);
+        }
+        static const char said[] = "the session is in soak-failure\n";
+        [[maybe_unused]] const auto told = ::write(2, said, sizeof said - 1);
+    }
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const unsigned long long wanted = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 10000000ULL;
@@ -19,6 +48,9 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     unsigned long long keys = 0, sessions = 0, reported = 0;
     std::vector<std::uint8_t> input;
+    session = &input;
+    std::signal(SIGABRT, keepTheSession);
+    std::signal(SIGSEGV, keepTheSession);
     while (keys < wanted) {
         // A session as the editor's fuzz target reads one: screen, flags, text, cursor,
         // then a few hundred keys.
