@@ -1,13 +1,16 @@
 #!/bin/sh
 # Builds VEK and runs every test: once with the editor's invariants checked after every
-# key, once more under AddressSanitizer and UndefinedBehaviorSanitizer. The benchmarks are
-# built too, so that they keep compiling; bench/README.md says how to run them.
+# key, once more under AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz
+# target for a minute. The benchmarks are built too, so that they keep compiling;
+# bench/README.md says how to run them.
 set -e
 cd "$(dirname "$0")"
 . scripts/need.sh
 need cmake ninja-build g++ python3 console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
 want kitty xvfb xdotool libsdl2-dev imagemagick
 want cups-daemon cups-bsd
+# The fuzz targets: clang and its libFuzzer runtime.
+need clang-14 libclang-rt-14-dev
 want lintian man-db dpkg-dev
 # The terminal matrix: each terminal on its own, so that one missing leaves the others.
 for terminal in xterm rxvt-unicode stterm alacritty; do want "$terminal"; done
@@ -23,6 +26,10 @@ run() {  # build directory, then CMake options
 
 run build/test -DCMAKE_BUILD_TYPE=Debug
 run build/sanitize -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON
+# The fuzz targets, once, a minute each, in a clang build of their own (fuzz/README.md).
+fuzz_start=$(date +%s)
+fuzz/run all 60
+echo "fuzz targets: $(( $(date +%s) - fuzz_start )) s" >&2
 echo "== build/bench" >&2
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEK_WERROR=ON -DVEK_BENCH=ON >/dev/null
 cmake --build build/bench --target vek_bench vek -- -j2

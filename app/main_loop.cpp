@@ -15,6 +15,7 @@
 #include "core/two_files.h"
 #include "core/typed_run.h"
 #include "files/loading.h"
+#include "prompt/show_error.h"
 #include "modes/text_modes.h"
 #include "prompt/critical_error.h"
 #include "screen/adapter.h"
@@ -102,6 +103,11 @@ bool pass() {
         }
     } else {
         typeQueued(key.code);
+    }
+    if (ed().memoryShort) {
+        // Once per key, however many steps of it found no memory.
+        ed().memoryShort = false;
+        prompt::showError("not enough memory");
     }
     if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;

@@ -102,7 +102,10 @@ struct EditorState {
     std::uint8_t shiftState = 0xFF;  // shift-flag byte at the last poll; 0xFF: none seen
     std::uint8_t insertMode = 0x80;  // 0x80 insert, 0 overwrite
     ShownPosition shownPosition = POSITION_UNKNOWN;  // the numbers the status line shows
+    int statusNameRoom = -1;         // cells the file name was last given on the status line
     char filesLabelDigit = '2';      // first character of the Ctrl-F8 label
+    std::uint16_t droppedPaste = 0;  // the rest of this paste is thrown away as it comes
+    bool memoryShort = false;        // an edit found no memory; said once its key is done
     LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
     // The mouse driver, as the first pop-up list of the run found it.
     bool mouseDecided = false;       // a list has looked at the mouse

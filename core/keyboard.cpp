@@ -4,38 +4,65 @@
 
 namespace core {
 
-bool keyAvailable() {
-    platform::Registers r;
-    r.ax = 0x1100;
-    machine().bios.keyboard(r);
-    return !r.zeroFlag;
-}
-
 namespace {
 
-KeyCode classify(std::uint16_t word) {
+KeyCode classify(std::uint16_t word, std::uint16_t paste) {
     const auto scanCode = static_cast<std::uint8_t>(word >> 8);
     const auto ch = static_cast<std::uint8_t>(word & 0xFF);
-    if (word == 0x00E0) return {0xE0, false};  // E0h typed on the numeric pad
-    if (ch == 0xE0 || ch == 0x00) return {scanCode, true};
-    return {ch, false};
+    if (word == 0x00E0) return {0xE0, false, paste};  // E0h typed on the numeric pad
+    if (ch == 0xE0 || ch == 0x00) return {scanCode, true, paste};
+    return {ch, false, paste};
 }
+
+// One key from the BIOS, dropped pastes included. CX comes back as the paste the key came
+// in; a BIOS that knows no pastes leaves it 0.
+KeyCode readKey() {
+    platform::Registers r;
+    r.ax = 0x1000;
+    r.cx = 0;
+    machine().bios.keyboard(r);
+    return classify(r.ax, r.cx);
+}
+
+bool isDropped(std::uint16_t paste) { return paste != 0 && paste == ed().droppedPaste; }
 
 }  // namespace
 
+bool keyAvailable() {
+    for (;;) {
+        platform::Registers r;
+        r.ax = 0x1100;
+        r.cx = 0;
+        machine().bios.keyboard(r);
+        if (r.zeroFlag) return false;
+        if (!isDropped(r.cx)) return true;
+        readKey();
+    }
+}
+
 KeyCode getKey() {
-    platform::Registers r;
-    r.ax = 0x1000;
-    machine().bios.keyboard(r);
-    return classify(r.ax);
+    for (;;) {
+        const KeyCode key = readKey();
+        if (!isDropped(key.paste)) return key;
+    }
 }
 
 std::optional<KeyCode> queuedKey() {
     platform::Registers r;
     r.setAh(platform::keyboard_bios::PEEK_QUEUED);
+    r.cx = 0;
     machine().bios.keyboard(r);
     if (r.zeroFlag) return std::nullopt;
-    return classify(r.ax);
+    const KeyCode key = classify(r.ax, r.cx);
+    // A dropped paste's key is for getKey to throw away, not for a run of typed keys.
+    if (isDropped(key.paste)) return std::nullopt;
+    return key;
+}
+
+void dropRestOfPaste(std::uint16_t paste) { ed().droppedPaste = paste; }
+
+void dropWaitingKeys() {
+    while (keyAvailable()) getKey();
 }
 
 std::uint8_t readShiftFlags() {

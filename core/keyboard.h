@@ -20,6 +20,9 @@ namespace scan = platform::scan;
 struct KeyCode {
     std::uint8_t code;  // the character, or the scan code of an extended key
     bool extended;
+    std::uint16_t paste = 0;  // the paste the key came in, 0 for a key that was typed
+
+    bool pasted() const { return paste != 0; }
 };
 
 bool keyAvailable();
@@ -29,6 +32,11 @@ KeyCode getKey();
 std::optional<KeyCode> queuedKey();
 // A key that typeChar takes: every character but Backspace.
 constexpr bool typesIntoText(KeyCode k) { return !k.extended && k.code != character::BACKSPACE; }
+// The keys of this paste that have not been read yet never will be: the paste ends here.
+void dropRestOfPaste(std::uint16_t paste);
+// Throws away every key waiting now, so that what is read next was struck after the
+// caller's message or question stood on the screen.
+void dropWaitingKeys();
 // The shift-flag byte (int 16h function 02h), with insertMode brought in step with it.
 std::uint8_t readShiftFlags();
 // A Shift key, left or right, is held now.

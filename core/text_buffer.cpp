@@ -15,7 +15,10 @@ bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offse
     const Offset tail = at + oldLength;
     if (newLength > oldLength) {
         const Offset needed = oldEnd + (newLength - oldLength);
-        if (needed < oldEnd) return false;  // beyond any memory
+        if (needed < oldEnd) {  // beyond any memory
+            noteMemoryShort();
+            return false;
+        }
         if (!growTextBlock(needed)) return false;
     }
     std::uint8_t* text = textBytes();
@@ -47,10 +50,15 @@ bool growTextBlock(Offset needed) {
     s.lineIndex.settle();  // the block may move under a count beside the editor
     display().showWorking();
     const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
+    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) {
+        noteMemoryShort();
+        return false;
+    }
     s.capacity = newSize;
     return true;
 }
+
+void noteMemoryShort() { ed().memoryShort = true; }
 
 void typeChar(std::uint8_t c) {
     const std::uint8_t lineEnd = activeText().lineEnd;

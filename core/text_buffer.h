@@ -23,6 +23,9 @@ void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks);
 // The active block grown, in BLOCK_STEPs, to hold at least `needed` bytes; " Working" while
 // it grows. On failure nothing has changed.
 bool growTextBlock(Offset needed);
+// An edit did not get the memory it needed and changed nothing: the user is told once the
+// key that asked for it is done.
+void noteMemoryShort();
 void typeChar(std::uint8_t c);
 void insertLineBreak();
 void deleteChar();

@@ -38,6 +38,12 @@ bool exchangeSlots() {
     in.firstTextRow += d;
     in.cursorRow += d;
     if (in.cursorRow > e.lastTextRow) setWindowForCursor(in.cursor, e.lastTextRow);
+    if (in.cursorCol >= e.screenColumns) {
+        // The mode has fewer columns than when this file was last shown: its line scrolls
+        // until the cursor is on the screen.
+        computeCursorColumn();
+        in.wantedColumn = in.cursorCol;
+    }
     in.redrawFlags |= redraw::WINDOW | redraw::FILE_NAME;
     return true;
 }

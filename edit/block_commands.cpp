@@ -29,11 +29,17 @@ bool copyToClipboard() {
     platform::MemoryBlocks& blocks = machine().blocks;
     if (e.clipboard == platform::NO_BLOCK) {
         const platform::BlockHandle b = blocks.allocate(CLIPBOARD_FIRST_SIZE);
-        if (b == platform::NO_BLOCK) return false;
+        if (b == platform::NO_BLOCK) {
+            noteMemoryShort();
+            return false;
+        }
         e.clipboard = b;
     }
     const Offset n = s.blockEnd - s.blockStart;
-    if (!blocks.resize(e.clipboard, n)) return false;
+    if (!blocks.resize(e.clipboard, n)) {
+        noteMemoryShort();
+        return false;
+    }
     e.clipboardLength = n;
     if (n) std::memcpy(blocks.address(e.clipboard), textBytes() + s.blockStart, n);
     return true;

@@ -38,14 +38,19 @@ bool isHerculesWithRamFont(std::uint16_t code) {
     return code >= 0x0090 && code <= 0x00F0 && (code & 0x0F) == 0;
 }
 
-// The cursor keeps its text position; below the last text row it is shown on it. The
-// mode set cleared the bottom row: the function-key bar comes back at the next poll even
-// where the keyboard never showed the Alt key of the command as held.
+// The cursor keeps its text position; below the last text row it is shown on it, and past
+// the last column (a mode with fewer columns) the line scrolls until it is on the screen.
+// The mode set cleared the bottom row: the function-key bar comes back at the next poll
+// even where the keyboard never showed the Alt key of the command as held.
 void keepCursorOnScreen() {
     screen::setupScreen();
     core::FileSlot& s = core::slot();
     core::EditorState& e = core::ed();
     if (s.cursorRow >= e.lastTextRow) core::setWindowForCursor(s.cursor, e.lastTextRow);
+    if (s.cursorCol >= e.screenColumns) {
+        core::computeCursorColumn();
+        s.wantedColumn = s.cursorCol;
+    }
     e.shiftState = 0xFF;
 }
 

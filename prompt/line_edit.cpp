@@ -120,7 +120,16 @@ Entry editLine(LineEditState& s) {
             if (s.placePrompt) s.placePrompt(s);
             show();
         });
-        if (key.extended) {
+        if (key.pasted()) {
+            // Pasted keys are text. A line break ends the paste, not the entry: the rest
+            // of it is dropped.
+            if (key.extended) continue;
+            if (key.code == character::ENTER) {
+                core::dropRestOfPaste(key.paste);
+            } else {
+                typeChar(s, static_cast<char>(key.code));
+            }
+        } else if (key.extended) {
             extendedKey(s, key.code);
         } else if (key.code == character::ENTER || key.code == character::ESC) {
             screen::hideCursor();

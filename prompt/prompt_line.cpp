@@ -53,9 +53,12 @@ char askYesNo(std::string_view question, std::uint8_t attribute) {
         screen::placeCursor(row, column, false);
     };
     show();
+    // Only a key struck with the question in sight answers it: not one typed ahead, nor
+    // one that came in a paste.
+    core::dropWaitingKeys();
     for (;;) {
         const core::KeyCode key = awaitKey(show);
-        if (key.extended) continue;  // a scan code may equal a letter's byte
+        if (key.extended || key.pasted()) continue;  // a scan code may equal a letter's byte
         switch (key.code) {
             case 'Y':
             case 'y': return 'Y';

@@ -19,7 +19,7 @@ bool showError(std::string_view message) {
     // Keys typed ahead were meant for what came before; only a key struck after the
     // message may dismiss it. The message is written first, so that the PC has something
     // new to show while the typed-ahead keys go.
-    while (core::keyAvailable()) core::getKey();
+    core::dropWaitingKeys();
     awaitKey(show);
     return false;
 }

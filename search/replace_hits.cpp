@@ -29,7 +29,7 @@ Answer askReplace() {
     show();
     for (;;) {
         const core::KeyCode k = prompt::awaitKey(show);
-        if (k.extended) continue;
+        if (k.extended || k.pasted()) continue;  // a paste answers no question
         switch (k.code) {
         case 'Y': case 'y': return Answer::Yes;
         case 'N': case 'n': return Answer::No;

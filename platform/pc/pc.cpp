@@ -774,6 +774,11 @@ void Pc::pushKey(std::uint16_t keystroke, std::uint8_t heldFlags) {
     keys_.back().heldFlags = heldFlags & HELD_KEYS;
 }
 
+void Pc::pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste) {
+    pushKey(keystroke, heldFlags);
+    keys_.back().paste = paste;
+}
+
 void Pc::setShiftKeys(std::uint8_t flags, std::uint8_t mask) {
     mask &= static_cast<std::uint8_t>(~shift::INSERT);
     const std::uint8_t held = mask & HELD_KEYS;
@@ -832,6 +837,7 @@ void Pc::keyboard(Registers& r) {
         // The old function reports the grey keys as their keypad twins.
         if (r.ah() == 0x00 && (k & 0xFF) == 0xE0 && (k >> 8) != 0) k &= 0xFF00;
         r.ax = k;
+        r.cx = q.paste;
         break;
     }
     case 0x01:
@@ -853,11 +859,17 @@ void Pc::keyboard(Registers& r) {
             mouse_.readSincePoll = false;
         }
         r.zeroFlag = keys_.empty();
-        if (!keys_.empty()) r.ax = keys_.front().word;
+        if (!keys_.empty()) {
+            r.ax = keys_.front().word;
+            r.cx = keys_.front().paste;
+        }
         break;
     case keyboard_bios::PEEK_QUEUED:
         r.zeroFlag = keys_.empty();
-        if (!keys_.empty()) r.ax = keys_.front().word;
+        if (!keys_.empty()) {
+            r.ax = keys_.front().word;
+            r.cx = keys_.front().paste;
+        }
         break;
     case 0x02:
     case 0x12:

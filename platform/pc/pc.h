@@ -102,6 +102,10 @@ public:
     // byte): while the editor reads it, the flag byte says so, whatever the shift keys do
     // meanwhile. Once the queue runs dry the byte follows setShiftKeys again.
     void pushKey(std::uint16_t keystroke, std::uint8_t heldFlags);
+    // A key that came as part of a paste, with the paste's number (never 0; each paste has
+    // its own). Keyboard functions 10h and 11h say in CX which paste the key came from, 0
+    // for a key that was typed; a BIOS without pastes leaves CX as the caller set it.
+    void pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste);
     std::size_t keysWaiting() const { return keys_.size(); }
     // The mouse: a motion in the driver's units (8 per character cell in text modes),
     // the buttons now down (bit 0 left, 1 right, 2 middle), wheel notches (down positive).
@@ -233,6 +237,7 @@ private:
         std::uint16_t word;
         bool withFlags;
         std::uint8_t heldFlags;
+        std::uint16_t paste = 0;
     };
     void takeLiveShiftKeys();
     // Before a wait for input: the frontend learns whether the mouse is being read.

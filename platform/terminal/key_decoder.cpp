@@ -496,6 +496,7 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, std::vector<Input>& out, b
     if (i < s.size() && (s[i] == '?' || s[i] == '<' || s[i] == '=' || s[i] == '>')) p.prefix = s[i++];
     const std::size_t paramsStart = i;
     while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+    const std::size_t paramsEnd = i;
     const std::string_view params = s.substr(paramsStart, i - paramsStart);
     while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) {
         // rxvt ends Shift forms with '$'; only an answer to a mode query has it in the middle.
@@ -503,11 +504,17 @@ std::size_t KeyDecoder::decodeCsi(std::string_view s, std::vector<Input>& out, b
         p.intermediate = s[i++];
     }
     if (i >= s.size()) {
-        if (i > LONGEST_SEQUENCE) return i;  // not a key: dropped
-        return 0;
+        if (i <= LONGEST_SEQUENCE) return 0;
+        // Not a key: dropped, and the rest of it as it comes.
+        dropping_ = i > paramsEnd ? Dropping::CsiIntermediates : Dropping::CsiParams;
+        droppingAfterQuestion_ = p.prefix == '?';
+        return i;
     }
     const char f = s[i];
     if (!((f >= 0x40 && f <= 0x7E) || f == '$')) return i;  // broken off: dropped up to here
+    // Too long to be a key, though whole in one read: dropped with its final byte, as it is
+    // when it comes in pieces.
+    if (i > LONGEST_SEQUENCE) return i + 1;
     // The parameters: fields by ';', parts by ':'.
     p.fields.emplace_back();
     int value = -1;
@@ -543,9 +550,14 @@ std::size_t KeyDecoder::decodeSs3(std::string_view s, std::vector<Input>& out, b
         ++i;
     }
     if (value >= 0 || !params.empty()) params.push_back(value);
-    if (i >= s.size()) return i > LONGEST_SEQUENCE ? i : 0;
+    if (i >= s.size()) {
+        if (i <= LONGEST_SEQUENCE) return 0;
+        dropping_ = Dropping::Ss3;
+        return i;
+    }
     const char f = s[i];
     if (f < 0x40 || f > 0x7E) return i;
+    if (i > LONGEST_SEQUENCE) return i + 1;
     // One parameter is the modifier itself (ESC O 2 P); two are "1 ; modifier".
     const int m = params.empty() ? 1 : params.back() < 0 ? 1 : params.back();
     Modifiers mods = modsOf(std::max(0, m - 1));
@@ -656,10 +668,12 @@ std::size_t KeyDecoder::decodeEscape(std::string_view s, bool final, std::vector
 
 std::size_t KeyDecoder::decodeDcs(std::string_view s, bool final, std::vector<Input>& out) {
     // s begins with ESC P and a digit; the string ends at ST (ESC \).
-    const std::size_t end = s.find("\x1b\\", 2);
+    // Only an ST within the longest a sequence may be counts, so that where the reads cut
+    // the bytes changes nothing.
+    const std::size_t end = s.substr(0, LONGEST_SEQUENCE).find("\x1b\\", 2);
     if (end == std::string_view::npos) {
-        if (!final && s.size() <= LONGEST_SEQUENCE) return 0;
-        return s.size();  // never ended: not a key, dropped
+        if (!final && s.size() < LONGEST_SEQUENCE) return 0;
+        return std::min(s.size(), LONGEST_SEQUENCE);  // never ended: not a key, dropped
     }
     // DECRQSS's answer about DECSCUSR: "1 $ r Ps SP q" (a 0 first: no answer).
     const std::string_view body = s.substr(2, end - 2);
@@ -712,7 +726,32 @@ std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, std::vector<
     return decodeUtf8(s, final, out, false);
 }
 
+bool KeyDecoder::dropsRest(std::uint8_t b) {
+    const Dropping was = dropping_;
+    // The sequence ends here, with this byte when it is a final byte, before it otherwise.
+    dropping_ = Dropping::None;
+    const bool finalByte = b >= 0x40 && b <= 0x7E;
+    switch (was) {
+    case Dropping::None: return false;
+    case Dropping::Ss3:
+        if ((b >= '0' && b <= '9') || b == ';') break;
+        return finalByte;
+    case Dropping::CsiParams:
+    case Dropping::CsiIntermediates:
+        if (b == '$' && !droppingAfterQuestion_) return true;  // rxvt's final '$'
+        if (was == Dropping::CsiParams && b >= 0x30 && b <= 0x3F) break;
+        if (b >= 0x20 && b <= 0x2F) {
+            dropping_ = Dropping::CsiIntermediates;
+            return true;
+        }
+        return finalByte;
+    }
+    dropping_ = was;
+    return true;
+}
+
 std::size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<Input>& out) {
+    if (dropping_ != Dropping::None && dropsRest(static_cast<std::uint8_t>(s[0]))) return 1;
     if (inPaste_) return decodePaste(s, final, out);
     const auto b = static_cast<std::uint8_t>(s[0]);
     if (b == 0x1B) return decodeEscape(s, final, out);

@@ -90,6 +90,8 @@ private:
     std::size_t decodeSs3(std::string_view s, std::vector<Input>& out, bool alt);
     std::size_t decodeUtf8(std::string_view s, bool final, std::vector<Input>& out, bool alt);
     std::size_t decodePaste(std::string_view s, bool final, std::vector<Input>& out);
+    // True when b belongs to a sequence being dropped (its final byte included).
+    bool dropsRest(std::uint8_t b);
     std::size_t decodeDcs(std::string_view s, bool final, std::vector<Input>& out);
     bool stKey(const Params& p, char final, bool alt, std::vector<Input>& out);
     void dispatchCsi(const Params& p, char final, std::vector<Input>& out, bool alt);
@@ -111,6 +113,11 @@ private:
     pc::Modifiers typedShift(char32_t c, pc::Modifiers mods) const;
 
     std::string pending_;
+    // A sequence too long to be a key, dropped while it was still coming: the rest of it
+    // goes too as it arrives, up to its final byte, and is never typed as text.
+    enum class Dropping : std::uint8_t { None, CsiParams, CsiIntermediates, Ss3 };
+    Dropping dropping_ = Dropping::None;
+    bool droppingAfterQuestion_ = false;  // '$' is then not a final byte
     bool inPaste_ = false;
     bool pasteAfterCr_ = false;
     bool console_ = false;

@@ -157,6 +157,25 @@ std::string Renderer::frame(const pc::Pc& pc) {
     return out;
 }
 
+std::string Renderer::notice(const std::vector<std::string>& lines) {
+    std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+    for (int r = 0; r < termRows_ && r < static_cast<int>(lines.size()); ++r) {
+        appendCup(out, r, 0);
+        // Cut after as many characters (UTF-8 lead bytes) as the row has cells.
+        int shown = 0;
+        for (const char c : lines[static_cast<std::size_t>(r)]) {
+            const bool lead = (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            if (lead && shown++ == termColumns_) break;
+            out += c;
+        }
+    }
+    valid_ = false;
+    attribute_ = -1;
+    cursor_ = ShownCursor{};
+    writeRow_ = writeColumn_ = -1;
+    return out;
+}
+
 std::string Renderer::restoreSequence() const {
     std::string out = "\x1b[0m";
     if (options_.cursorStyle == CursorStyle::LinuxConsole) out += "\x1b[?0c";

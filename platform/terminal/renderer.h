@@ -40,6 +40,10 @@ public:
     // empty when nothing changed.
     std::string frame(const pc::Pc& pc);
 
+    // A message in place of the PC's page: the lines at the top left of a cleared screen,
+    // each cut at the terminal's width, no cursor. The next frame draws the page whole.
+    std::string notice(const std::vector<std::string>& lines);
+
     // What gives the terminal back as it was found: colours, cursor shape and visibility.
     std::string restoreSequence() const;
 

@@ -208,6 +208,13 @@ bool Terminal::followSize(pc::Pc& pc, bool atStart) {
     termColumns_ = columns;
     termRows_ = rows;
     renderer_.setTerminalSize(columns, rows);
+    tooSmall_ = columns < MIN_COLUMNS || rows < MIN_ROWS;
+    noticeShown_ = false;
+    if (tooSmall_) {
+        // Keys held back for later would be struck blind: they go.
+        pasting_ = false;
+        decoder_.endPaste();
+    }
     return pc.fitMonitor(std::clamp(columns, MIN_COLUMNS, pc::Pc::MAX_COLUMNS),
                          std::clamp(rows, MIN_ROWS, pc::Pc::MAX_ROWS), atStart);
 }
@@ -249,10 +256,15 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     bool fed = false;
     for (const Input& in : inputs) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
-            pc.pushKey(k->word, k->held);
             if (keyLog_) {
                 std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
                 std::fflush(keyLog_);
+            }
+            if (tooSmall_) continue;  // the editor cannot be seen: no key reaches it
+            if (pasting_) {
+                pc.pushPastedKey(k->word, k->held, paste_);
+            } else {
+                pc.pushKey(k->word, k->held);
             }
             fed = true;
             if (kitty_ || console_ || pasting_) continue;
@@ -268,9 +280,12 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
             pc.setShiftKeys(s->flags, s->mask);
             fed = true;
         } else if (const auto* m = std::get_if<MouseInput>(&in)) {
-            fed |= applyMouse(pc, *m);
+            if (!tooSmall_) fed |= applyMouse(pc, *m);  // nor a click
         } else if (const auto* n = std::get_if<Notice>(&in)) {
-            if (*n == Notice::PasteStart) pasting_ = true;
+            if (*n == Notice::PasteStart) {
+                pasting_ = true;
+                if (++paste_ == 0) paste_ = 1;  // 0 is a typed key's
+            }
             if (*n == Notice::PasteEnd) pasting_ = false;
             if (*n == Notice::FocusOut) {
                 std::vector<Input> released;
@@ -316,7 +331,19 @@ void Terminal::wantMouse(bool on) {
     tty_.setSequences(enterSequence(), leaveSequence());
 }
 
-void Terminal::present(const pc::Pc& pc) { write(renderer_.frame(pc)); }
+void Terminal::present(const pc::Pc& pc) {
+    if (!tooSmall_) {
+        write(renderer_.frame(pc));
+        return;
+    }
+    if (noticeShown_) return;
+    noticeShown_ = true;
+    const std::string times = " \xc3\x97 ";  // the multiplication sign in UTF-8
+    write(renderer_.notice({"VEK needs at least " + std::to_string(MIN_COLUMNS) + times +
+                                std::to_string(MIN_ROWS),
+                            "This terminal is " + std::to_string(termColumns_) + times +
+                                std::to_string(termRows_)}));
+}
 
 bool Terminal::waitForInput(pc::Pc& pc) {
     bool fed = false;

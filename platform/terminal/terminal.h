@@ -20,8 +20,9 @@
 
 namespace platform::terminal {
 
-// The smallest text mode the editor is given: its own smallest. A smaller terminal shows
-// the top left part of it.
+// The smallest text mode the editor is given: its own smallest. A smaller terminal could
+// not show the bottom row, where every question is asked: it shows a notice instead, and
+// no key reaches the editor until the terminal is large enough again.
 inline constexpr int MIN_COLUMNS = 40;
 inline constexpr int MIN_ROWS = 12;
 
@@ -77,14 +78,17 @@ private:
     bool started_ = false;
     bool probed_ = false;      // the terminal's abilities are known
     // VEK_KEY_LOG names a file that gets a line per key: its BIOS word and the shift keys
-    // held with it. A diagnostic for telling what a terminal sends, and for the tests.
+    // held with it (a key a small terminal's notice keeps from the editor too). A diagnostic for telling what a terminal sends, and for the tests.
     std::FILE* keyLog_ = nullptr;
     bool console_ = false;     // the Linux console: TIOCLINUX answers
     bool kitty_ = false;       // kitty's keyboard protocol pushed
     bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
+    bool tooSmall_ = false;     // below MIN_COLUMNS × MIN_ROWS: the notice, not the editor
+    bool noticeShown_ = false;
     int termColumns_ = 80, termRows_ = 25;
+    std::uint16_t paste_ = 0;  // number of the paste arriving, or of the last one
     int userCursor_ = 0;       // the cursor style found at start-up (DECSCUSR), 0 unknown
     std::uint8_t consoleShown_ = 0xFF;
     int endingSignal_ = 0;

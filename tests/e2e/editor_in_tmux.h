@@ -53,6 +53,13 @@ public:
 
     void keys(const std::string& names) const { tmux_->keys(names); }
     void text(const std::string& literal) const { tmux_->text(literal); }
+    // The bytes as the terminal pastes them, between its paste brackets (tmux passes a
+    // bracket inside the bytes through as it stands).
+    void paste(const std::string& bytes) const {
+        filetest::writeFile(own_ / "paste", bytes);
+        tmux_->tmux("load-buffer " + own_ / "paste");
+        tmux_->tmux("paste-buffer -p -d");
+    }
 
     std::string row(int r) const { return trimmed(tmux_->row(r)); }
     std::string bottomRow() const { return row(rows_ - 1); }

@@ -119,10 +119,12 @@ TEST(MergeFileGrowth, NoRoomLeavesTheTextAndReleasesTheFile) {
         held = h.blocks.bytesHeld();
         h.blocks.setLimit(held + 3000 + 1000);  // the file's block fits, the growth does not
     });
-    h.keys("S-F7").type(dir / "m").keys("Enter");
+    std::string message;
+    h.keys("S-F7").type(dir / "m").keys("Enter").then([&] { message = h.row(24); });
     h.start();
     EXPECT_EQ(h.textWithCursor(), "ab|c");
     EXPECT_EQ(h.blocks.bytesHeld(), held);
+    EXPECT_EQ(message, headless::padded(" ERROR: not enough memory"));
 }
 
 TEST(MergeFileFailures, EveryFailureSaysCantReadFile) {

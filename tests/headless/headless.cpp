@@ -81,10 +81,19 @@ std::string caseName(std::string_view name) {
     return n;
 }
 
-Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
+// Not delegating to the constructor below: naming hostFiles in a delegating call would
+// reach a member of an object whose life has not begun.
+Headless::Headless(int columns, int rows)
+    : machine(pc.machine(blocks, hostFiles, hostPrograms, hostPrinter)) {
+    attach(columns, rows);
+}
 
 Headless::Headless(platform::DosFiles& files, int columns, int rows)
     : machine(pc.machine(blocks, files, hostPrograms, hostPrinter)) {
+    attach(columns, rows);
+}
+
+void Headless::attach(int columns, int rows) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }
@@ -154,6 +163,12 @@ Headless& Headless::queue(std::string_view names) {
     return *this;
 }
 
+Headless& Headless::paste(std::string_view text) {
+    burst(text);
+    std::get<Burst>(script_.back()).pasted = true;
+    return *this;
+}
+
 Headless& Headless::keystroke(std::uint16_t word) {
     script_.push_back(KeyEvent{word, 0});
     return *this;
@@ -210,7 +225,14 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         else
             p.pushKey(k->word);
     } else if (auto* b = std::get_if<Burst>(&e)) {
-        for (const std::uint16_t word : b->words) p.pushKey(word);
+        if (b->pasted && ++pastes_ == 0) pastes_ = 1;
+        for (const std::uint16_t word : b->words) {
+            if (b->pasted) {
+                p.pushPastedKey(word, 0, pastes_);
+            } else {
+                p.pushKey(word);
+            }
+        }
     } else if (auto* s = std::get_if<ShiftEvent>(&e)) {
         if (s->toggle) {
             p.setShiftKeys(static_cast<std::uint8_t>(p.shiftFlags() ^ s->mask), s->mask);

@@ -46,6 +46,9 @@ public:
     Headless& burst(std::string_view text);
     // Keys by name as keys() reads them, all queued at once.
     Headless& queue(std::string_view names);
+    // All the text's characters at once as one paste from the terminal: each key carries
+    // the paste's own number. '\r' is a line break, as the terminal passes every kind.
+    Headless& paste(std::string_view text);
     // A raw BIOS keystroke word.
     Headless& keystroke(std::uint16_t word);
     // "Shift" (left), "RShift", "Ctrl", "Alt": held until released; "Caps" toggles.
@@ -106,6 +109,7 @@ private:
     };
     struct Burst {
         std::vector<std::uint16_t> words;
+        bool pasted = false;  // one paste from the terminal: each key carries its number
     };
     struct ShiftEvent {
         std::uint8_t flags, mask;
@@ -119,6 +123,7 @@ private:
     };
     using Event = std::variant<KeyEvent, Burst, ShiftEvent, MouseEvent, std::function<void()>>;
 
+    void attach(int columns, int rows);
     void present(const platform::pc::Pc&) override {}
     bool waitForInput(platform::pc::Pc& pc) override;
     void wantMouse(bool on) override {
@@ -129,6 +134,7 @@ private:
     bool runGuarded(const std::function<void()>& body);
 
     std::deque<Event> script_;
+    std::uint16_t pastes_ = 0;
 };
 
 // The text filled with blanks to a screen row's width, as row() reads it.

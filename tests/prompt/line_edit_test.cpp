@@ -258,3 +258,50 @@ TEST(LineEdit, ALongCapacityKeepsEveryCharacterAndScrolls) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste at a prompt is text for the field: its control characters go in as they are, and
+// its first line break ends the paste, never the entry; the rest of that paste is dropped.
+// Keys struck afterwards, and a later paste, work as ever.
+struct PasteCase {
+    const char* name;
+    const char* firstPaste;
+    const char* struckBetween;
+    const char* secondPaste;
+    const char* expected;  // with the cursor at '|'
+};
+
+class PasteAtAPrompt : public ::testing::TestWithParam<PasteCase> {};
+
+TEST_P(PasteAtAPrompt, EndsAtItsFirstLineBreak) {
+    const PasteCase& c = GetParam();
+    Headless h;
+    std::string text;
+    LineEditState s{.text = text, .capacity = prompt::MAX_ENTRY_LENGTH, .fieldRow = ROW,
+                    .fieldColumn = FIELD_COLUMN, .attribute = 0x70, .rightEdge = 80};
+    Closing key = Closing::Esc;
+    const bool closed = whileAsking(h, [&] {
+        core::setInsertState(true);
+        h.paste(c.firstPaste).keys(c.struckBetween);
+        if (*c.secondPaste) h.paste(c.secondPaste);
+        h.keys("Enter");
+        key = prompt::editLine(s).key;
+    });
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(key, Closing::Enter);
+    text.insert(s.cursor, 1, '|');
+    EXPECT_EQ(text, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasteAtAPrompt,
+    ::testing::Values(PasteCase{"one line", "abc", "", "", "abc|"},
+                      PasteCase{"two lines keep the first", "abc\rdef", "", "", "abc|"},
+                      PasteCase{"a line break first keeps nothing", "\rdef\rghi", "", "", "|"},
+                      PasteCase{"Esc and Tab are characters", "a\x1b" "b\tc", "", "", "a\x1b" "b\tc|"},
+                      PasteCase{"keys struck after the drop count", "ab\rcd", "Left x", "", "ax|b"},
+                      PasteCase{"a second paste is not dropped", "ab\rcd", "", "ef\rgh", "abef|"}),
+    [](const auto& param) { return headless::caseName(param.param.name); });
+
+}  // namespace

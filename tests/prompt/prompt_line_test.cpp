@@ -146,3 +146,53 @@ TEST(AskYesNoWaiting, IgnoredKeysLeaveTheQuestionWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a question ends with when keys stood in the queue before it was asked (typedAhead,
+// as a script or a fast typist leaves them, or a paste already taken in) and then these
+// keys came: pasted (a paste arriving while it waits) or struck.
+struct LateAnswer {
+    const char* name;
+    const char* typedAhead;
+    bool typedAheadIsPaste;
+    const char* pastedAfter;
+    const char* struckAfter;
+    char expected;
+};
+
+class AskYesNoTakesOnlyAKeyStruckAfterIt : public ::testing::TestWithParam<LateAnswer> {};
+
+TEST_P(AskYesNoTakesOnlyAKeyStruckAfterIt, AtTheQuestion) {
+    const LateAnswer& c = GetParam();
+    Headless h;
+    char answer = 0;
+    const bool closed = whileAsking(h, [&] {
+        for (const char* k = c.typedAhead; *k; ++k) {
+            const auto word = headless::keyByName(std::string(1, *k))->first;
+            if (c.typedAheadIsPaste) {
+                h.pc.pushPastedKey(word, 0, 7);
+            } else {
+                h.pc.pushKey(word);
+            }
+        }
+        if (*c.pastedAfter) h.paste(c.pastedAfter);
+        h.keys(c.struckAfter);
+        answer = prompt::askYesNo(" Lose changes (Y/N)?", 0x0C);
+    });
+    ASSERT_TRUE(closed) << "the question was never answered";
+    EXPECT_EQ(answer, c.expected);
+    EXPECT_EQ(h.pc.keysWaiting(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AskYesNoTakesOnlyAKeyStruckAfterIt,
+    ::testing::Values(LateAnswer{"typed ahead y is no answer", "yy", false, "", "n", 'N'},
+                      LateAnswer{"typed ahead n is no answer", "n", false, "", "Y", 'Y'},
+                      LateAnswer{"a paste taken in before is no answer", "yy", true, "", "n", 'N'},
+                      LateAnswer{"a paste while it waits is no answer", "", false, "yyy\rY", "n", 'N'},
+                      LateAnswer{"a struck key after all that answers", "nn", false, "n", "C-c",
+                                 prompt::CTRL_C}),
+    [](const auto& param) { return headless::caseName(param.param.name); });
+
+}  // namespace

@@ -84,23 +84,4 @@ TEST(DrawLine, TheMarkedBlockStopsAtTheEndOfItsLines) {
     for (int c = 0; c < 4; ++c) EXPECT_EQ(h.attribute(2, c), row2[c]) << c;
 }
 
-TEST(StatusLine, ASixDigitLineNumberShowsItsLastFiveDigits) {
-    Headless h;
-    h.start();
-    h.setText("x");
-    core::slot().lineNumber = 123456;
-    core::ed().shownPosition = core::POSITION_UNKNOWN;
-    h.run();
-    EXPECT_EQ(h.row(0).substr(65), "R 23456 C     1");
-}
-
-TEST(StatusLine, ALongNameIsCutAndThePositionWritesOverIt) {
-    Headless h;
-    h.start();
-    core::slot().fileName = "/" + std::string(74, 'n');
-    core::slot().redrawFlags |= core::redraw::FILE_NAME;
-    h.run();
-    EXPECT_EQ(h.row(0), " /" + std::string(63, 'n') + "R     1nCn    1");
-}
-
 }  // namespace

@@ -81,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"find_text_beginning_with_lf", "|x\r\ny\ny", "\ny", "Z", false, true, "",
              "x\r\ny|Z", 2}));
 
+// A paste is text: "a" or "y" pasted while the question waits is no answer.
+TEST(ReplaceHitsPaste, APasteAnswersNoQuestion) {
+    Headless h;
+    prepare(h, "|-a-a-a", "a", "b", false);
+    h.paste("ay\ra").keys("y n n");
+    search::replaceHits(false);
+    EXPECT_EQ(h.textWithCursor(), "-b-a-|a");
+}
+
 TEST(ReplaceHitsUndo, ShorterEmptiesTheUndoBufferLongerAndEqualKeepIt) {
     for (const auto& [replace, kept] :
          {std::pair{std::string("x"), 0u}, {std::string("xyz"), 1u}, {std::string("xy"), 1u}}) {

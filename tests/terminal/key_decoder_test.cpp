@@ -3,6 +3,8 @@
 // pastes, and the live modifier keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/terminal/decode_helpers.h"
 
 namespace {
@@ -221,6 +223,41 @@ TEST(EscapeAndAlt, LoneEscIsTheEscKeyAndEscPrefixIsAlt) {
     d.feed("D", out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(std::get<KeyInput>(out[0]), (KeyInput{0x73E0, C}));
+}
+
+// A sequence too long to be a key is dropped whole with its final byte, and none of it is
+// typed, whether it comes in one read or cut anywhere: what follows it counts.
+TEST(EscapeAndAlt, ASequenceTooLongForAKeyIsDroppedWholeHoweverItIsCut) {
+    const std::string params(150, '3');
+    for (const std::string& sequence : {"\x1b[" + params + ";5u", "\x1b[?" + params + "$y",
+                                        "\x1b[" + params + " q", "\x1bO" + params + "P",
+                                        "\x1b\x1b[" + params + "~"}) {
+        const std::string bytes = sequence + "x";
+        EXPECT_KEY(bytes, 0x2D78, 0);
+        for (std::size_t cut : {std::size_t{3}, std::size_t{100}, std::size_t{140}, bytes.size() - 2}) {
+            KeyDecoder d;
+            std::vector<Input> out;
+            d.feed(bytes.substr(0, cut), out);
+            d.feed(bytes.substr(cut), out);
+            d.flush(out);
+            ASSERT_EQ(out.size(), 1u) << printable(bytes) << " cut at " << cut;
+            EXPECT_EQ(std::get<KeyInput>(out[0]), (KeyInput{0x2D78, 0}));
+        }
+    }
+    // A byte that cannot be part of it ends it, and counts.
+    const auto broken = decode("\x1b[" + params + "\x1b[A");
+    ASSERT_EQ(broken.keys.size(), 1u);
+    EXPECT_EQ(hexWord(broken.keys[0].word), "48E0");
+    // A device control string that does not end within that length is no answer, cut or not.
+    const std::string dcs = "\x1bP1$r" + params + " q\x1b\\x";
+    const auto whole = decode(dcs).all;
+    KeyDecoder d;
+    std::vector<Input> pieces;
+    for (std::size_t at = 0; at < dcs.size(); at += 7) d.feed(dcs.substr(at, 7), pieces);
+    d.flush(pieces);
+    EXPECT_EQ(pieces, whole);
+    EXPECT_TRUE(std::none_of(whole.begin(), whole.end(),
+                             [](const Input& in) { return std::holds_alternative<Reply>(in); }));
 }
 
 TEST(Paste, ArrivesAsTypedTextWithLineBreaksAsEnter) {

@@ -22,7 +22,7 @@ TEST(LongLine, EndTypingAndHomeOnAMillionCharacters) {
         EXPECT_EQ(s.cursorCol + s.hScroll, MILLION);
         EXPECT_EQ(s.cursorCol, 72);
         EXPECT_EQ(h.row(1), std::string(72, 'x') + std::string(8, ' '));
-        EXPECT_EQ(h.row(0).substr(73), "C 00001") << "column 1000001: its last five digits";
+        EXPECT_EQ(h.row(0).substr(63), "R     1 C 1000001") << "the column number whole";
     });
     h.type("ab");
     h.then([&] {

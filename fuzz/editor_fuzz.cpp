@@ -1,0 +1,6 @@
+#include "fuzz/checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz::checkEditor(data, size);
+    return 0;
+}
