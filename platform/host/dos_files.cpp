@@ -16,6 +16,7 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -56,10 +57,17 @@ FileInfo infoOf(const struct stat& st) {
     return info;
 }
 
-// Opened without waiting (a FIFO without a writer, a terminal, a tape would block), then
-// kept only when it is a regular file; the non-blocking flag means nothing for those.
+// Refused by its type before it is opened; then opened without waiting (should the name
+// have become a FIFO, a terminal or a tape meanwhile, which would block) and kept only when
+// it is a regular file. The non-blocking flag means nothing for those.
 FileResult<FileHandle> openRegular(const std::string& name, int flags) {
     if (holdsNul(name)) return failed<FileHandle>(FileError::FileNotFound);
+    // The type comes first: an open alone is felt at the other end. A writer waiting on a
+    // FIFO would be let through to a reader that closes at once, and die of SIGPIPE.
+    struct stat before{};
+    if (::stat(name.c_str(), &before) == 0 && !S_ISREG(before.st_mode))
+        return failed<FileHandle>(S_ISDIR(before.st_mode) ? FileError::AccessDenied
+                                                          : FileError::NotAFile);
     int fd;
     do {
         fd = ::open(name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
@@ -232,9 +240,15 @@ FileResult<std::size_t> HostDosFiles::readWhole(FileHandle file, std::uint8_t* i
     }
     {
         std::vector<std::jthread> others;
-        for (unsigned i = 1; i < readers; ++i)
-            others.emplace_back([&, i] { readStretch(file, base, into, chunk, stretches[i]); });
+        unsigned helped = 1;  // stretches [1, helped) have a thread of their own
+        try {
+            for (; helped < readers; ++helped)
+                others.emplace_back([&, i = helped] { readStretch(file, base, into, chunk, stretches[i]); });
+        } catch (const std::system_error&) {
+            // No more threads to be had (the process is at its limits): the rest read here.
+        }
         readStretch(file, base, into, chunk, stretches[0]);
+        for (unsigned i = helped; i < readers; ++i) readStretch(file, base, into, chunk, stretches[i]);
     }
     // What was read is the run of whole stretches from the start, up to the first that
     // came short: the file ended there while it was read.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 namespace platform::host {
 namespace {
@@ -54,15 +56,19 @@ std::jthread prefaultFromTheEnd(std::uint8_t* data, std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    return std::jthread([from, to](std::stop_token stop) {
-        for (std::uintptr_t end = to; end > from && !stop.stop_requested();) {
-            const std::uintptr_t start = end - from > PREFAULT_STEP ? end - PREFAULT_STEP : from;
-            // Pages the owner has written already are passed over at once. A kernel
-            // without the call, or without the memory, leaves the faults to the owner.
-            if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
-            end = start;
-        }
-    });
+    try {
+        return std::jthread([from, to](std::stop_token stop) {
+            for (std::uintptr_t end = to; end > from && !stop.stop_requested();) {
+                const std::uintptr_t start = end - from > PREFAULT_STEP ? end - PREFAULT_STEP : from;
+                // Pages the owner has written already are passed over at once. A kernel
+                // without the call, or without the memory, leaves the faults to the owner.
+                if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
+                end = start;
+            }
+        });
+    } catch (const std::system_error&) {
+        return {};  // no thread to be had: the owner faults the pages in as it fills them
+    }
 #else
     (void)data;
     (void)bytes;
@@ -125,6 +131,16 @@ bool HostMemoryBlocks::resize(BlockHandle block, std::size_t bytes) {
             b.data = static_cast<std::uint8_t*>(moved);
             b.mapped = length;
         }
+    } else if (bytes >= LARGE_BLOCK) {
+        // Large now: a mapping of its own, as a block allocated this large gets (the heap
+        // would keep a freed stretch of it for the next large block and never give it back).
+        const std::size_t length = mappedLength(bytes);
+        std::uint8_t* data = mapLarge(length);
+        if (!data) return false;
+        std::memcpy(data, b.data, b.size);
+        std::free(b.data);
+        b.data = data;
+        b.mapped = length;
     } else {
         auto* data = static_cast<std::uint8_t*>(std::realloc(b.data, bytes ? bytes : 1));
         if (!data) return false;
