@@ -15,16 +15,19 @@ constexpr std::string_view HELP = "--help";
 constexpr std::string_view VERSION = "--version";
 
 // Every option is read and stored; its line in --help comes with the code that acts on it.
+// A new option is one row here and the field of Options it stores into (app/README.md).
 constexpr std::array OPTION_ROWS{
     OptionRow{"--lf", "", "new and empty texts end their lines with LF",
               [](Options& o, std::string_view) { o.lf = true; }},
     OptionRow{"--adapter", "NAME", "the PC's display adapter: cga, mda, hgc, hgc+, incolor, ega,\n"
-              "                  ega-mono, mcga, vga (the default), vga-mono, vga+hgc+",
+              "ega-mono, mcga, vga (the default), vga-mono, vga+hgc+",
               [](Options& o, std::string_view v) { o.adapter = std::string(v); }},
     OptionRow{"--chipset", "NAME", "the VGA's SVGA chipset (vesa by default, none for a plain\n"
-              "                  VGA; the manual page lists them)",
+              "VGA; the manual page lists them)",
               [](Options& o, std::string_view v) { o.chipset = std::string(v); }},
-    OptionRow{"--window", "", "", [](Options& o, std::string_view) { o.window = true; }},
+    OptionRow{"--window", "", "show the PC's screen in a window of its own (SDL2), its text\n"
+              "                  modes dot for dot; no terminal needed",
+              [](Options& o, std::string_view) { o.window = true; }},
 };
 
 const OptionRow* findRow(std::string_view name) {
@@ -104,10 +107,16 @@ std::string helpText() {
         "A full-screen text editor. FILE is loaded at start; FILE2 into the second\n"
         "slot (Ctrl-F7 swaps). A file with LF line ends and no CR keeps them.\n"
         "\n";
+    // A help text of several lines ("\n" between them) has each below the first.
+    constexpr std::size_t HELP_COLUMN = 18;
     const auto option = [&s](std::string_view left, std::string_view help) {
         std::string line = "  " + std::string(left);
-        line.resize(18, ' ');
-        s += line + std::string(help) + "\n";
+        line.resize(HELP_COLUMN, ' ');
+        for (const char c : help) {
+            line += c;
+            if (c == '\n') line.append(HELP_COLUMN, ' ');
+        }
+        s += line + "\n";
     };
     option(HELP, "show this help and end");
     option(VERSION, "show the version and end");

@@ -534,6 +534,7 @@ def main():
             make_file(path, size)
             if "vek-lf" in editors:
                 make_file(lf_twin_path(path), size, lf=True)
+            os.sync()  # no write-back of the new files under the first editor's runs
             for e in editors:
                 print(f"  {e} on {shown_size(size)}", file=sys.stderr)
                 try:

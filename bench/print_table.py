@@ -41,6 +41,8 @@ TARGETS = {
     "textEndKeyLf/1024": (0.02, "20 ms"),
     "pasteAtStart/100": (0.1, "0.1 s"),
     "openFileList/100000": (0.2, "0.2 s"),
+    "windowFrameShown/80/25": (0.016, "one frame"),
+    "windowFrameShown/132/60": (0.016, "one frame"),
 }
 
 # At most this many times the yardstick of the same run.
@@ -121,6 +123,8 @@ def main():
         notes = [b["label"]] if b.get("label") else []
         if "cells" in b:
             notes.append(f"{shown(seconds(b) / b['cells'])} a cell")
+        if "cpu_percent" in b:
+            notes.append(f"{b['cpu_percent']:.2f} % CPU")
         if "peak_per_file" in b:
             notes.append(f"peak {b['peak_per_file']:.3g} × the file")
         if "per_limit" in b:

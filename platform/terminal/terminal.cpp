@@ -396,7 +396,8 @@ bool Terminal::waitForInput(pc::Pc& pc) {
 
 void Terminal::handOver() {
     if (!started_ || !pc_) return;
-    tty_.handOver(renderer_.frame(*pc_));
+    // As at the end: no report of kitty's protocol may reach the child.
+    tty_.handOver(renderer_.frame(*pc_), kitty_);
 }
 
 void Terminal::takeBack() {

@@ -217,13 +217,13 @@ void Tty::retakeIfLost() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void Tty::handOver(const std::string& extra) {
+void Tty::handOver(const std::string& extra, bool settle) {
     if (!entered_ || handedOver_) return;
     sigset_t all, old;
     sigfillset(&all);
     sigprocmask(SIG_BLOCK, &all, &old);
     if (!extra.empty()) writeRaw(out_, extra.data(), extra.size());
-    giveBack();
+    giveBack(settle);
     // Nothing left to give back: a handler that runs meanwhile leaves the terminal alone.
     g.active = 0;
     handedOver_ = true;

@@ -31,8 +31,9 @@ public:
     // enter sequence again.
     void retakeIfLost();
     // For a child program: the terminal in its own mode as leave() gives it, extra written
-    // first, but the handlers stay, so that a signal meanwhile is still seen afterwards.
-    void handOver(const std::string& extra = {});
+    // first and settle as there, but the handlers stay, so that a signal meanwhile is still
+    // seen afterwards.
+    void handOver(const std::string& extra = {}, bool settle = false);
     // After the child: raw mode and the enter sequence again.
     void takeBack();
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
-#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -117,10 +117,12 @@ struct KeysRun {
 
 // While MARK is on, the anchor stays at its byte offset as the text changes, so an edit
 // in front of it moves it by the bytes of a line break, two in the one text and one in the
-// other: only the moves, the block commands and SWAP are pressed then.
+// other: only the moves, the block commands (the block's save among them) and SWAP are
+// pressed then.
 const std::vector<std::string> MARKING_STEPS = {
     "Left", "Right", "Up", "Down", "Home", "End", "PgUp", "PgDn", "C-Left", "C-Right",
     "C-PgUp", "C-PgDn", "F4", "F5", "A-F4", "A-F6", "A-F9", "A-F10 a Enter", "C-F10", "C-F7",
+    "F7 Home C-End b Enter",
 };
 
 // The files the load and merge steps name, in the current directory: m holds lines, w one
