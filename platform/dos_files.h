@@ -77,7 +77,8 @@ public:
                                          std::size_t count) = 0;
     // Up to count bytes from the file pointer on, as reads of `chunk` bytes one after
     // another take them: fewer only where the file ends, and a failed read fails it all.
-    // A host may spread the reads over threads at different offsets.
+    // A host may spread the reads over threads at different offsets. On a failure the
+    // first `value` bytes are in place and the file pointer stands after them.
     virtual FileResult<std::size_t> readWhole(FileHandle file, std::uint8_t* into,
                                               std::size_t count, std::size_t chunk) {
         std::size_t got = 0;

@@ -51,6 +51,16 @@ platform::FileResult<std::size_t> RetryingFiles::read(platform::FileHandle file,
                                                       std::size_t count) {
     return retried([&] { return host_.read(file, into, count); });
 }
+platform::FileResult<std::size_t> RetryingFiles::readWhole(platform::FileHandle file, std::uint8_t* into,
+                                                           std::size_t count, std::size_t chunk) {
+    std::size_t done = 0;
+    const auto last = retried([&] {
+        const auto part = host_.readWhole(file, into + done, count - done, chunk);
+        done += part.value;
+        return part;
+    });
+    return {done, last.error};
+}
 platform::FileResult<platform::FileHandle> RetryingFiles::create(const std::string& name) {
     return retried([&] { return host_.create(name); });
 }

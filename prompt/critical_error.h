@@ -35,6 +35,10 @@ public:
     platform::FileResult<std::uint64_t> fileSize(platform::FileHandle file) override;
     platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint8_t* into,
                                            std::size_t count) override;
+    // The host's own (a large file by several threads); after Y it goes on where the
+    // failed call left off.
+    platform::FileResult<std::size_t> readWhole(platform::FileHandle file, std::uint8_t* into,
+                                                std::size_t count, std::size_t chunk) override;
     platform::FileResult<platform::FileHandle> create(const std::string& name) override;
     platform::FileResult<platform::FileHandle> createNew(const std::string& name) override;
     platform::FileResult<platform::TemporaryFile> createTemporaryBeside(const std::string& beside) override;
