@@ -74,7 +74,11 @@ int main(int argc, char** argv) {
     pc.attach(&terminal);
     app::StartUpRequest request;
     request.fileNames = commandLine.options.files;
-    if (commandLine.options.lf) request.newTexts = core::LineBreak::Lf;
+    if (commandLine.options.lf) {
+        request.newTexts = core::LineBreak::Lf;
+        request.newTextCharacters = core::Charset::Utf8;
+    }
+    request.namedFileCharacters = commandLine.options.characters;
     bool endedFromOutside = false;
     try {
         app::startUp(machine, request);

@@ -16,8 +16,12 @@ constexpr std::string_view VERSION = "--version";
 
 // Every option is read and stored; its line in --help comes with the code that acts on it.
 constexpr std::array OPTION_ROWS{
-    OptionRow{"--lf", "", "new and empty texts end their lines with LF",
+    OptionRow{"--lf", "", "new and empty texts end their lines with LF and are UTF-8",
               [](Options& o, std::string_view) { o.lf = true; }},
+    OptionRow{"--utf8", "", "the files named are UTF-8 texts, whatever their bytes",
+              [](Options& o, std::string_view) { o.characters = core::Charset::Utf8; }},
+    OptionRow{"--cp437", "", "the files named are code page 437 texts, one character a byte",
+              [](Options& o, std::string_view) { o.characters = core::Charset::Cp437; }},
     OptionRow{"--adapter", "NAME", "the PC's display adapter: cga, mda, hgc, hgc+, incolor, ega,\n"
               "                  ega-mono, mcga, vga (the default), vga-mono, vga+hgc+",
               [](Options& o, std::string_view v) { o.adapter = std::string(v); }},
@@ -102,7 +106,8 @@ std::string helpText() {
     std::string s =
         "Usage: vek [OPTION]... [--] [FILE [FILE2]]\n"
         "A full-screen text editor. FILE is loaded at start; FILE2 into the second\n"
-        "slot (Ctrl-F7 swaps). A file with LF line ends and no CR keeps them.\n"
+        "slot (Ctrl-F7 swaps). A file with LF line ends and no CR keeps them; a file\n"
+        "of valid UTF-8 is edited as characters, any other byte for byte.\n"
         "\n";
     const auto option = [&s](std::string_view left, std::string_view help) {
         std::string line = "  " + std::string(left);

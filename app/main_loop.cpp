@@ -81,6 +81,8 @@ bool pass() {
             deleteChar();
             leaveLineBreak();
         }
+    } else if (key.character) {
+        typeCharacter(key.character);
     } else {
         typeChar(key.code);
     }
@@ -106,6 +108,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     attachMachine(m);
     ed() = EditorState{};
     ed().newTextBreak = request.newTexts;
+    ed().newTextCharset = request.newTextCharacters;
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
@@ -123,11 +126,12 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.textBlock = block;
     s.fileName.clear();
     s.lineBreak = request.newTexts;
+    s.charset = request.newTextCharacters;
     const std::vector<std::string>& names = request.fileNames;
-    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0], request.namedFileCharacters);
     if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
         // Loaded as the first is, then put back behind it, where SWAP finds it.
-        files::loadFirstArgument(names[1]);
+        files::loadFirstArgument(names[1], request.namedFileCharacters);
         exchangeSlots();
     }
     mainLoop();

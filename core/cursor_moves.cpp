@@ -47,7 +47,7 @@ void placeAtWantedColumn() {
     while (steps-- > 0) {
         if (s.cursor >= t.end || t.at(s.cursor) == t.lineEnd) break;  // the line is shorter
         d = advanceColumn(d, t.at(s.cursor));
-        ++s.cursor;
+        s.cursor = nextCharacter(t, s.cursor);
         fitColumn(d);
         ed().undoCount = 0;
         // Screen column 0 also stands for the hidden columns; only the visible one is w.
@@ -80,7 +80,17 @@ void setWindowForCursor(Offset p, int row) {
 
 void leaveLineBreak() {
     FileSlot& s = slot();
-    if (!insideLineBreak(activeText(), s.cursor)) return;
+    const TextView t = activeText();
+    if (!onCharacterBoundary(t, s.cursor)) {
+        // Stray bytes of a UTF-8 text brought together into one character: the cursor
+        // goes to its start, on the same line.
+        Offset p = s.cursor;
+        while (!onCharacterBoundary(t, p)) --p;
+        setWindowForCursor(p, s.cursorRow);
+        s.redrawFlags |= redraw::WINDOW;
+        return;
+    }
+    if (!insideLineBreak(t, s.cursor)) return;
     setWindowForCursor(s.cursor + 1, s.cursorRow);
     s.redrawFlags |= redraw::WINDOW;
 }
@@ -161,7 +171,7 @@ void cursorLeft() {
         }
         scrollLeft();
     }
-    --s.cursor;
+    s.cursor = previousCharacter(activeText(), s.cursor);
     computeCursorColumn();
     s.wantedColumn = s.cursorCol;
     ed().undoCount = 0;
@@ -179,7 +189,7 @@ void cursorRight() {
         cursorDown();
         return;
     }
-    ++s.cursor;
+    s.cursor = nextCharacter(t, s.cursor);
     computeCursorColumn();
     s.wantedColumn = s.cursorCol;
     ed().undoCount = 0;

@@ -17,6 +17,7 @@ KeyCode getKey() {
     machine().bios.keyboard(r);
     const std::uint8_t scanCode = r.ah();
     const std::uint8_t ch = r.al();
+    if (const char32_t c = machine().bios.keyCharacter()) return {ch, false, c};
     if (r.ax == 0x00E0) return {0xE0, false};  // E0h typed on the numeric pad
     if (ch == 0xE0 || ch == 0x00) return {scanCode, true};
     return {ch, false};

@@ -19,6 +19,9 @@ namespace scan = platform::scan;
 struct KeyCode {
     std::uint8_t code;  // the character, or the scan code of an extended key
     bool extended;
+    // Typed text beyond ASCII: the character itself (code its code page 437 byte, or 0
+    // when the code page lacks it); 0 for every other key.
+    char32_t character = 0;
 };
 
 bool keyAvailable();

@@ -5,6 +5,7 @@
 #include "core/cursor_moves.h"
 #include "core/display.h"
 #include "core/line_rules.h"
+#include "platform/code_page_437.h"
 
 namespace core {
 
@@ -31,6 +32,40 @@ bool growTextBlock(Offset needed) {
     return true;
 }
 
+namespace {
+
+// One character of n bytes typed at the cursor: inserted, or in overwrite mode put in
+// place of the character at the cursor.
+void typeBytes(const std::uint8_t* c, Offset n) {
+    const TextView t = activeText();
+    FileSlot& s = slot();
+    const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
+                           t.at(s.cursor) != t.lineEnd && (c[0] != TAB || t.at(s.cursor) == TAB);
+    const Offset replaced = overwrite ? nextCharacter(t, s.cursor) - s.cursor : 0;
+    if (n > replaced) {
+        if (!openGap(n - replaced)) return;  // the key is lost
+    } else if (n < replaced) {
+        std::uint8_t* text = textBytes();
+        const Offset gone = replaced - n;
+        std::memmove(text + s.cursor + n, text + s.cursor + replaced, s.textEnd - s.cursor - replaced);
+        s.textEnd -= gone;
+        adjustBookmarkForDelete(gone);
+    }
+    std::uint8_t* text = textBytes();
+    std::memcpy(text + s.cursor, c, n);
+    // An LF right after a lone CR joins it into one line break: the line that began at
+    // the LF now begins after it.
+    if (t.lineEnd == CR && c[0] == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
+        ++s.topLine;
+    s.redrawFlags |= redraw::CURSOR_LINE;
+    const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
+    cursorRight();
+    ed().undoCount = keep;
+    s.redrawFlags |= redraw::MODIFIED;
+}
+
+}  // namespace
+
 void typeChar(std::uint8_t c) {
     const std::uint8_t lineEnd = activeText().lineEnd;
     // Enter breaks the line in either text; in an LF text so does the LF byte (Ctrl-J).
@@ -38,24 +73,26 @@ void typeChar(std::uint8_t c) {
         insertLineBreak();
         return;
     }
-    FileSlot& s = slot();
-    std::uint8_t* text = textBytes();
-    const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
-                           text[s.cursor] != lineEnd && (c != TAB || text[s.cursor] == TAB);
-    if (!overwrite) {
-        if (!openGap(1)) return;  // the key is lost
-        text = textBytes();
+    if (c >= 0x80 && slot().charset == Charset::Utf8) {
+        // A code page 437 byte (Alt and the numeric pad) in a UTF-8 text: its character.
+        typeCharacter(platform::cp437Glyph(c));
+        return;
     }
-    text[s.cursor] = c;
-    // An LF right after a lone CR joins it into one line break: the line that began at
-    // the LF now begins after it.
-    if (lineEnd == CR && c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
-        ++s.topLine;
-    s.redrawFlags |= redraw::CURSOR_LINE;
-    const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
-    cursorRight();
-    ed().undoCount = keep;
-    s.redrawFlags |= redraw::MODIFIED;
+    typeBytes(&c, 1);
+}
+
+void typeCharacter(char32_t c) {
+    if (c < 0x80) {
+        typeChar(static_cast<std::uint8_t>(c));
+        return;
+    }
+    if (slot().charset == Charset::Utf8) {
+        std::uint8_t bytes[4];
+        typeBytes(bytes, utf8Encode(c, bytes));
+        return;
+    }
+    // A code page 437 text takes the character only as its byte.
+    if (const std::uint8_t b = cp437ByteOf(c)) typeBytes(&b, 1);
 }
 
 void insertLineBreak() {
@@ -74,12 +111,13 @@ void deleteChar() {
     if (s.cursor >= s.textEnd) return;
     std::uint8_t* text = textBytes();
     const std::uint8_t b = text[s.cursor];
-    recordDeleted(b);
     const TextView t = activeText();
+    const Offset n = nextCharacter(t, s.cursor) - s.cursor;  // a UTF-8 character goes whole
+    recordDeleted(text + s.cursor, n);
     const bool lfFollows = t.crText() && s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
-    std::memmove(text + s.cursor, text + s.cursor + 1, s.textEnd - s.cursor - 1);
-    --s.textEnd;
-    adjustBookmarkForDelete(1);
+    std::memmove(text + s.cursor, text + s.cursor + n, s.textEnd - s.cursor - n);
+    s.textEnd -= n;
+    adjustBookmarkForDelete(n);
     if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
         display().redrawFromCursorLine();
@@ -101,6 +139,19 @@ void insertText(const std::uint8_t* source, Offset n) {
 void recordDeleted(std::uint8_t b) {
     EditorState& e = ed();
     if (e.undoCount < UNDO_MAX) e.undoChars[e.undoCount++] = b;
+}
+
+void recordDeleted(const std::uint8_t* bytes, Offset n) {
+    if (n == 1 && slot().charset == Charset::Cp437) {
+        recordDeleted(bytes[0]);
+        return;
+    }
+    // UNDO_MAX characters, each kept whole or not at all.
+    EditorState& e = ed();
+    if (utf8Units(e.undoChars.data(), e.undoCount) >= UNDO_MAX) return;
+    if (e.undoCount + n > e.undoChars.size()) return;
+    std::memcpy(e.undoChars.data() + e.undoCount, bytes, n);
+    e.undoCount += n;
 }
 
 void adjustBookmarkForInsert(Offset n) { adjustBookmarkForInsertAt(slot().cursor, n); }

@@ -20,6 +20,7 @@ bool exchangeSlots() {
         e.other.capacity = BLOCK_STEP;
         e.other.fileName.clear();
         e.other.lineBreak = e.newTextBreak;
+        e.other.charset = e.newTextCharset;
     }
     if (s.firstTextRow != 1) {
         // Drawn from the top of the screen: what stays visible of it above the lower

@@ -23,17 +23,19 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     std::uint8_t* into = blocks.address(block.get());
     std::size_t offset = 0;
     core::LineBreakScan lineBreaks;
+    core::CharsetScan characters;
     // Never asks for more than the block has left, whatever the file does meanwhile.
     while (offset < bytes) {
         const auto got = f.read(file.handle(), into + offset, std::min(READ_CHUNK, bytes - offset));
         if (!got.ok()) return std::nullopt;
         if (got.value == 0) break;
         lineBreaks.add(into + offset, got.value);
+        characters.add(into + offset, got.value);
         offset += got.value;
     }
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
     const auto read = f.attributesOf(file.handle());
-    return FileBlock{block.keep(), offset, lineBreaks,
+    return FileBlock{block.keep(), offset, lineBreaks, characters,
                      read.ok() ? read.value : platform::FileInfo{}};
 }
 

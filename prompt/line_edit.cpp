@@ -130,7 +130,7 @@ Entry editLine(LineEditState& s) {
                 --s.cursor;
                 deleteAtCursor(s);
             }
-        } else {
+        } else if (key.code != 0) {  // 0: a character the code page lacks
             typeChar(s, static_cast<char>(key.code));
         }
     }

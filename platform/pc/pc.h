@@ -101,6 +101,10 @@ public:
     // byte): while the editor reads it, the flag byte says so, whatever the shift keys do
     // meanwhile. Once the queue runs dry the byte follows setShiftKeys again.
     void pushKey(std::uint16_t keystroke, std::uint8_t heldFlags);
+    // A key that typed a character beyond ASCII: the keystroke with the character's code
+    // page 437 byte (0 when it has none) and the character itself, which the keyboard
+    // extension gives the editor as it reads the key.
+    void pushKey(std::uint16_t keystroke, std::uint8_t heldFlags, char32_t character);
     std::size_t keysWaiting() const { return keys_.size(); }
     // The mouse: a motion in the driver's units (8 per character cell in text modes),
     // the buttons now down (bit 0 left, 1 right, 2 middle), wheel notches (down positive).
@@ -142,6 +146,10 @@ public:
     void write8(Linear address, std::uint8_t value) override;
     std::uint16_t read16(Linear address) const override;
     void write16(Linear address, std::uint16_t value) override;
+    void writeCellCharacter(Linear address, char32_t character) override;
+    // The character the shown cell stands for, as the extension beside video memory holds
+    // it; 0 when the cell holds only its code page 437 byte.
+    char32_t cellCharacter(int row, int column) const;
 
     // --- Ports ---------------------------------------------------------------------------
     std::uint8_t in(std::uint16_t port) override;
@@ -156,6 +164,7 @@ public:
     std::optional<std::uint16_t> allocateDosMemory(std::uint16_t paragraphs) override;
     void releaseDosMemory(std::uint16_t segment) override;
     bool displayTakes(int columns, int rows) override { return sizeAllowed(columns, rows); }
+    char32_t keyCharacter() override { return lastKeyCharacter_; }
 
     // Reads of the colour status port, for tests of the retrace wait.
     unsigned statusReads() const { return statusReads_; }
@@ -203,6 +212,7 @@ private:
     AdapterModel model_;
     Chipset chipset_;
     std::vector<std::uint8_t> mem_;
+    std::vector<char32_t> cellCharacters_;  // one per cell from VIDEO_MONOCHROME to VIDEO_END
     std::vector<std::uint8_t> bankRam_;  // video memory behind the Paradise bank register
     RegisterFile colourCrtc_, monoCrtc_, sequencer_, graphics_, oakRegisters_;
     std::uint8_t colourCrtcIndex_ = 0, monoCrtcIndex_ = 0, sequencerIndex_ = 0,
@@ -226,7 +236,9 @@ private:
         std::uint16_t word;
         bool withFlags;
         std::uint8_t heldFlags;
+        char32_t character = 0;
     };
+    char32_t lastKeyCharacter_ = 0;  // of the key the keyboard BIOS last gave
     void takeLiveShiftKeys();
     // Before a wait for input: the frontend learns whether the mouse is being read.
     void tellMouseWanted();

@@ -248,7 +248,7 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     bool fed = false;
     for (const Input& in : inputs) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
-            pc.pushKey(k->word, k->held);
+            pc.pushKey(k->word, k->held, k->character);
             if (keyLog_) {
                 std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
                 std::fflush(keyLog_);
