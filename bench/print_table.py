@@ -24,6 +24,10 @@ BASELINES = {
     "exactCommonFirstByte": "memchrOverWholeText",
     "foldedRareFirstByte": "memchrOverWholeText",
     "foldedCommonFirstByte": "memchrOverWholeText",
+    "repaintUtf8": "repaintCp437",
+    "rightKeysUtf8": "rightKeysCp437",
+    "downKeysUtf8": "downKeysCp437",
+    "loadUtf8ToFirstScreen": "loadCp437ToFirstScreen",
 }
 
 # What a user must never wait longer for, in seconds.

@@ -1,5 +1,6 @@
 #include "core/characters.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/code_page_437.h"
@@ -146,20 +147,42 @@ void CharsetScan::scanTail(const std::uint8_t* b, std::size_t n) {
     std::size_t i = 0;
     while (i < n) {
 #ifdef __SSE2__
-        // ASCII runs go sixteen bytes at a time; only bytes from 80h on need a look.
-        while (n - i >= 16) {
+        // Sixteen bytes at a time while they are ASCII and two-byte characters, the bytes
+        // of the Latin, Greek and Cyrillic scripts: the lead bytes C2h-DFh each followed
+        // by one continuation byte, and no other byte from 80h on. Anything else goes to
+        // the byte-wise check below, one character at a time.
+        const __m128i belowC2 = _mm_set1_epi8(static_cast<char>(0xC1));
+        const __m128i aboveDF = _mm_set1_epi8(static_cast<char>(0xE0));
+        const __m128i belowC0 = _mm_set1_epi8(static_cast<char>(0xC0));
+        while (n - i >= 17) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-            const int high = _mm_movemask_epi8(v);
-            if (high != 0) {
-                i += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(high)));
-                break;
+            const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+            if (high == 0) {
+                i += 16;
+                continue;
             }
-            i += 16;
+            // As signed bytes 80h-BFh lie below C0h, and C2h-DFh between C1h and E0h.
+            const unsigned lead = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_and_si128(_mm_cmpgt_epi8(v, belowC2), _mm_cmplt_epi8(v, aboveDF))));
+            const unsigned cont = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, belowC0)));
+            const bool lastLeads = (lead & 0x8000) != 0;
+            if ((lead | cont) != high || cont != ((lead << 1) & 0xFFFF) ||
+                (lastLeads && !continuation(b[i + 16])))
+                break;
+            if (lead) multiByte_ = true;
+            i += lastLeads ? 17 : 16;
         }
         if (i >= n) return;
 #endif
         if (b[i] < 0x80) {
             ++i;
+            continue;
+        }
+        // The two-byte characters of the Latin, Greek and Cyrillic scripts, the most
+        // common by far, without the general check.
+        if (b[i] >= 0xC2 && b[i] < 0xE0 && n - i >= 2 && continuation(b[i + 1])) {
+            multiByte_ = true;
+            i += 2;
             continue;
         }
         const std::size_t length = leadOf(b[i]).length;
@@ -173,7 +196,7 @@ void CharsetScan::scanTail(const std::uint8_t* b, std::size_t n) {
                 invalid_ = true;
                 return;
             }
-            carriedLength_ = n - i;
+            carriedLength_ = std::min<std::size_t>(n - i, 3);  // less than its length
             for (std::size_t k = 0; k < carriedLength_; ++k) carried_[k] = b[i + k];
             return;
         }

@@ -171,8 +171,14 @@ void cursorLeft() {
         }
         scrollLeft();
     }
-    s.cursor = previousCharacter(activeText(), s.cursor);
-    computeCursorColumn();
+    const TextView t = activeText();
+    s.cursor = previousCharacter(t, s.cursor);
+    // In a UTF-8 text the column is not walked again from the line start: one column back
+    // over anything but a Tab, from a column that is the cursor's own.
+    if (t.utf8 && t.at(s.cursor) != TAB && s.cursorCol > 0)
+        fitColumn(static_cast<DisplayColumn>(s.cursorCol) + s.hScroll - 1);
+    else
+        computeCursorColumn();
     s.wantedColumn = s.cursorCol;
     ed().undoCount = 0;
 }
@@ -189,8 +195,14 @@ void cursorRight() {
         cursorDown();
         return;
     }
+    const std::uint8_t b = t.at(s.cursor);
     s.cursor = nextCharacter(t, s.cursor);
-    computeCursorColumn();
+    // In a UTF-8 text the column is carried on from the cursor's own, where its screen
+    // column gives it (not in the hidden part, where it shows at column 0).
+    if (t.utf8 && (s.cursorCol > 0 || s.hScroll == 0))
+        fitColumn(advanceColumn(static_cast<DisplayColumn>(s.cursorCol) + s.hScroll, b));
+    else
+        computeCursorColumn();
     s.wantedColumn = s.cursorCol;
     ed().undoCount = 0;
 }

@@ -19,6 +19,12 @@ using headless::Headless;
 
 // --- which texts are UTF-8 -----------------------------------------------------------------
 
+std::string accents(int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "\xc3\xa9";
+    return s;
+}
+
 struct Decision {
     const char* name;
     std::string bytes;
@@ -41,6 +47,20 @@ const Decision DECISIONS[] = {
     {"--utf8 on an ASCII CR text", "plain\r\ntext\r\n", Charset::Utf8, Charset::Utf8},
     {"--utf8 on a CP437 file", "\x82t\x82\r\n", Charset::Utf8, Charset::Utf8},
     {"--cp437 on a UTF-8 file", "caf\xc3\xa9\n", Charset::Cp437, Charset::Cp437},
+    // Long runs go sixteen bytes at a time: the faults inside them.
+    {"many accents", accents(40) + "x" + accents(40) + "\n", {}, Charset::Utf8},
+    {"many accents and a euro sign", accents(7) + "\xe2\x82\xac" + accents(40) + "\n", {},
+     Charset::Utf8},
+    {"a code page byte among many accents", accents(40) + "\x82" + accents(40) + "\n", {},
+     Charset::Cp437},
+    {"a lead byte without its second among many accents", accents(40) + "\xc3" + "x" + accents(40),
+     {}, Charset::Cp437},
+    {"a stray continuation byte among many accents", accents(40) + "\xa9" + accents(40), {},
+     Charset::Cp437},
+    {"an overlong form among many accents", accents(40) + "\xc1\xa9" + accents(40), {},
+     Charset::Cp437},
+    {"a lead byte at a block's end without its second", "abcdefghijklmno\xc3" "abcdefghijklmnopq",
+     {}, Charset::Cp437},
     // A sequence across two pieces of the read.
     {"a character across the read's pieces",
      std::string(files::READ_CHUNK - 1, 'a') + "\xe2\x82\xac\n", {}, Charset::Utf8},
