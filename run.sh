@@ -6,6 +6,7 @@ top=$(cd "$(dirname "$0")" && pwd)
     cd "$top"
     . scripts/need.sh
     need cmake ninja-build g++ python3 console-setup-linux
+    want libsdl2-dev  # --window
     cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEK_TESTS=OFF >/dev/null
     cmake --build build/release --target vek -- -j2 >/dev/null
 )

@@ -6,7 +6,8 @@ set -e
 cd "$(dirname "$0")"
 . scripts/need.sh
 need cmake ninja-build g++ python3 console-setup-linux libgtest-dev libgmock-dev libbenchmark-dev tmux ncurses-bin ncurses-term
-want kitty xvfb xdotool
+want kitty xvfb xdotool libsdl2-dev imagemagick
+want cups-daemon cups-bsd
 want lintian man-db dpkg-dev
 # The terminal matrix: each terminal on its own, so that one missing leaves the others.
 for terminal in xterm rxvt-unicode stterm alacritty; do want "$terminal"; done

@@ -26,7 +26,7 @@ struct Options {
 struct OptionRow {
     std::string_view name;       // as typed, "--lf"
     std::string_view valueName;  // "NAME" for --adapter=NAME; empty: the option takes no value
-    std::string_view help;       // its line in --help; empty: not listed yet
+    std::string_view help;       // its text in --help, "\n" between lines; empty: not listed
     void (*store)(Options&, std::string_view value);
 };
 

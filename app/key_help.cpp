@@ -51,31 +51,26 @@ std::string keyName(std::uint8_t scanCode) {
 }
 
 std::string keyHelp() {
-    std::string s = padTo("Keys", 7);
-    for (const std::string_view shift : {"", "Shift-", "Ctrl-", "Alt-"})
-        s += padTo(shift.empty() ? "F-key" : std::string(shift), 11);
-    s = s.substr(0, s.find_last_not_of(' ') + 1) + "\n";
-    for (int n = 0; n < 10; ++n) {
-        std::string line = padTo(std::string("F").append(std::to_string(n + 1)), 7);
+    // F1 to F5 beside F6 to F10, so that the help with its options fits a 25-row screen.
+    constexpr std::size_t NAME = 4, COLUMN = 9, HALF = NAME + 4 * COLUMN;
+    const auto half = [&](int n) {  // the row of F(n + 1)
+        std::string line = padTo(std::string("F").append(std::to_string(n + 1)), NAME);
         for (const std::uint8_t base : FUNCTION_KEY_BASES)
-            line += padTo(plainLabel(labelOf(static_cast<std::uint8_t>(base + n))), 11);
-        s += line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
-    }
-    // The other keys in two columns; a long entry takes a line of its own.
-    std::string pending;
-    for (const KeyBinding& b : KeyDispatchTable) {
-        if (!b.label.empty()) continue;
-        const std::string entry = padTo(keyName(b.scanCode), 11) + std::string(b.description);
-        if (entry.size() > 38) {
-            s += entry + "\n";
-        } else if (pending.empty()) {
-            pending = entry;
-        } else {
-            s += padTo(pending, 40) + entry + "\n";
-            pending.clear();
-        }
-    }
-    if (!pending.empty()) s += pending + "\n";
+            line += padTo(plainLabel(labelOf(static_cast<std::uint8_t>(base + n))), COLUMN);
+        return line;
+    };
+    const auto trimmed = [](const std::string& line) {
+        return line.substr(0, line.find_last_not_of(' ') + 1) + "\n";
+    };
+    std::string heading = padTo("Key", NAME);
+    for (const std::string_view shift : {"alone", "Shift-", "Ctrl-", "Alt-"})
+        heading += padTo(std::string(shift), COLUMN);
+    std::string s = trimmed(heading + heading);
+    for (int n = 0; n < 5; ++n) s += trimmed(padTo(half(n), HALF) + half(n + 5));
+    // The other keys by what they do, each by the name keyName gives it.
+    s += "Up Down Left Right Home End PgUp PgDn move; Ctrl-Left, Ctrl-Right by words;\n"
+         "Ctrl-PgUp: start of text; Ctrl-PgDn: start of the last line; Ctrl-End: delete\n"
+         "to the end of the line; Del, Backspace: delete; Ins: insert or overwrite.\n";
     return s;
 }
 

@@ -9,8 +9,8 @@ namespace app {
 // for a code no key of the table has.
 std::string keyName(std::uint8_t scanCode);
 
-// The function keys as a grid (one row per key, a column per shift key) and the other
-// bound keys with what they do; it fits one screen.
+// The function keys as a grid (F1 to F5 beside F6 to F10, a column per shift key) and the
+// other bound keys with what they do, in a few lines.
 std::string keyHelp();
 
 }  // namespace app

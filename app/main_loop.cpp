@@ -1,6 +1,7 @@
 #include "app/main_loop.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/key_dispatch.h"
 #include "core/abandon.h"
@@ -12,6 +13,7 @@
 #include "core/two_files.h"
 #include "files/loading.h"
 #include "modes/text_modes.h"
+#include "prompt/critical_error.h"
 #include "screen/adapter.h"
 #include "screen/function_key_bar.h"
 #include "screen/model_requests.h"
@@ -92,9 +94,14 @@ bool pass() {
 
 }  // namespace
 
-void mainLoop() {
+void mainLoop(const std::function<void()>& first) {
+    bool firstDone = !first;
     for (;;) {
         try {
+            if (!firstDone) {
+                firstDone = true;
+                first();
+            }
             while (!pass()) {
             }
             return;
@@ -105,7 +112,10 @@ void mainLoop() {
 }
 
 void startUp(platform::Machine& m, const StartUpRequest& request) {
-    attachMachine(m);
+    // Kept for the program's life: the loop may be entered again after start-up returns.
+    static std::optional<prompt::AskingMachine> asking;
+    asking.emplace(m);
+    attachMachine(asking->machine());
     ed() = EditorState{};
     ed().newTextBreak = request.newTexts;
     ed().newTextCharset = request.newTextCharacters;
@@ -127,14 +137,19 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.fileName.clear();
     s.lineBreak = request.newTexts;
     s.charset = request.newTextCharacters;
-    const std::vector<std::string>& names = request.fileNames;
-    if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0], request.namedFileCharacters);
-    if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
-        // Loaded as the first is, then put back behind it, where SWAP finds it.
-        files::loadFirstArgument(names[1], request.namedFileCharacters);
-        exchangeSlots();
-    }
-    mainLoop();
+    // Covered by the retry question like every other load: abandoned, the editor starts on
+    // what the loads left.
+    mainLoop([names = request.fileNames, characters = request.namedFileCharacters] {
+        if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0], characters);
+        if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
+            // Loaded as the first is, then put back behind it, where SWAP finds it; also
+            // when its load is given up.
+            struct Back {
+                ~Back() { exchangeSlots(); }
+            } back;
+            files::loadFirstArgument(names[1], characters);
+        }
+    });
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 // Start-up and the main loop: read a key, hand it out, let the display catch up.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ struct StartUpRequest {
 // exit banner.
 void startUp(platform::Machine& m, const StartUpRequest& request);
 // Returns when QUIT has been confirmed. Entering it again goes on at the top of a pass.
-void mainLoop();
+// first, when given, runs before the first pass under the same rule as a command: when
+// it is abandoned, the loop goes on with the state it left.
+void mainLoop(const std::function<void()>& first = {});
 
 }  // namespace app

@@ -16,6 +16,9 @@ what this needs and builds VEK first; see bench/README.md.
 
     compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,nano,micro]
                [--runs 3] [--idle 10] [--columns 80] [--rows 25]
+
+The editor vek-lf (not among the default ones) is VEK on the same text with LF line ends,
+a file of its own beside the CR LF one: --editors vek,vek-lf puts the two side by side.
 """
 import argparse
 import os
@@ -35,13 +38,14 @@ WORDS = ["alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "]
 # The keys are tmux key names: C-NPage is Ctrl-PgDn.
 EDITORS = {
     "vek": {"argv": lambda vek, f: [vek, f], "end_key": ["C-NPage"]},
+    "vek-lf": {"argv": lambda vek, f: [vek, lf_twin_path(f)], "end_key": ["C-NPage"]},
     "vim": {"argv": lambda vek, f: ["vim", f], "end_key": ["G"]},
     "nano": {"argv": lambda vek, f: ["nano", f], "end_key": ["C-End"]},
     "micro": {"argv": lambda vek, f: ["micro", f], "end_key": ["C-End"]},
 }
 # Resident memory each is expected to need, as a multiple of the file: a run is skipped
 # when the machine cannot give that much without swapping.
-MEMORY_FACTOR = {"vek": 1.1, "vim": 1.5, "nano": 3.0, "micro": 5.0}
+MEMORY_FACTOR = {"vek": 1.1, "vek-lf": 1.1, "vim": 1.5, "nano": 3.0, "micro": 5.0}
 TIMEOUT = 300.0  # seconds for a first screen or an end key before the run is given up
 
 
@@ -67,23 +71,32 @@ def typical_chunk(lines):
     return "".join(out).encode()
 
 
-def make_file(path, size):
+def lf_twin_path(path):
+    """Where the LF twin of a text file lies: beside it, "-lf" before its ending."""
+    root, ending = os.path.splitext(path)
+    return root + "-lf" + ending
+
+
+def make_file(path, size, lf=False):
+    """CR LF lines of `size` bytes; with lf, the same lines with LF ends (fewer bytes)."""
     chunk = typical_chunk(20000)  # about 1 MB; a whole number of lines
     head = (FIRST_LINE + "\r\n").encode()
     tail = (LAST_LINE + "\r\n").encode()
     left = size - len(head) - len(tail)
     with open(path, "wb") as f:
-        f.write(head)
+        def put(b):
+            f.write(b.replace(b"\r\n", b"\n") if lf else b)
+        put(head)
         while left >= len(chunk):
-            f.write(chunk)
+            put(chunk)
             left -= len(chunk)
         if left > 0:  # whole lines up to the size, then one line of x to make it exact
             part = chunk[:left]
             cut = part.rfind(b"\r\n") + 2
-            f.write(part[:cut])
+            put(part[:cut])
             rest = left - cut
-            f.write(b"x" * (rest - 2) + b"\r\n" if rest >= 2 else b" " * rest)
-        f.write(tail)
+            put(b"x" * (rest - 2) + b"\r\n" if rest >= 2 else b" " * rest)
+        put(tail)
 
 
 def read_through(path):
@@ -196,8 +209,8 @@ class State:
 def measure(tmux, editor, argv, path, idle, state=None):
     """One start of an editor on a file: the figures as a dict."""
     if state:
-        state.restore([path])
-    read_through(path)
+        state.restore([path, lf_twin_path(path)])
+    read_through(lf_twin_path(path) if editor == "vek-lf" else path)
     session = "run"
     since = time.perf_counter()
     pid = tmux.start(session, argv)
@@ -332,12 +345,13 @@ def main():
     try:
         free = shutil.disk_usage(work).free
         kept, total = [], 0
+        twins = 2 if "vek-lf" in editors else 1
         for s in sorted(sizes):
-            if total + s + 512 * MB > free:
+            if total + twins * s + 512 * MB > free:
                 print(f"skipping the {shown_size(s)} file: {free // MB} MB of disk free in {work}", file=sys.stderr)
                 continue
             kept.append(s)
-            total += s
+            total += twins * s
         sizes = kept
         home, files = os.path.join(work, "home"), os.path.join(work, "files")
         os.mkdir(home)
@@ -352,12 +366,16 @@ def main():
         # files are then in the cache for every measured run alike.
         small = os.path.join(files, "warm-up.txt")
         make_file(small, 64 * 1024)
+        if "vek-lf" in editors:
+            make_file(lf_twin_path(small), 64 * 1024, lf=True)
         for e in editors:
             try:
                 measure(tmux, e, EDITORS[e]["argv"](vek, small), small, 0)
             except Skip as why:
                 print(f"{e}: the warm-up failed ({why})", file=sys.stderr)
         os.remove(small)
+        if "vek-lf" in editors:
+            os.remove(lf_twin_path(small))
         state.keep()
 
         results = {}
@@ -365,6 +383,9 @@ def main():
             path = os.path.join(files, f"text-{shown_size(size).replace(' ', '')}.txt")
             print(f"writing {shown_size(size)}", file=sys.stderr)
             make_file(path, size)
+            if "vek-lf" in editors:
+                make_file(lf_twin_path(path), size, lf=True)
+            os.sync()  # no write-back of the new files under the first editor's runs
             for e in editors:
                 print(f"  {e} on {shown_size(size)}", file=sys.stderr)
                 try:
@@ -372,7 +393,9 @@ def main():
                 except Skip as why:
                     results[(e, size)] = f"skipped: {why}"
                     print(f"    skipped: {why}", file=sys.stderr)
-            os.remove(path)  # only one big file on the disk at a time
+            os.remove(path)  # only one big file (and its twin) on the disk at a time
+            if "vek-lf" in editors:
+                os.remove(lf_twin_path(path))
         print_table(results, sizes, editors, os.cpu_count(), args.columns, args.rows)
         print_targets(results, sizes)
     finally:

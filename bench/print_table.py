@@ -24,6 +24,7 @@ BASELINES = {
     "exactCommonFirstByte": "memchrOverWholeText",
     "foldedRareFirstByte": "memchrOverWholeText",
     "foldedCommonFirstByte": "memchrOverWholeText",
+    "printJob": "plainPipeToCat",
     "repaintUtf8": "repaintCp437",
     "rightKeysUtf8": "rightKeysCp437",
     "downKeysUtf8": "downKeysCp437",
@@ -36,6 +37,8 @@ TARGETS = {
     "textEndKey/1024": (0.3, "0.3 s"),
     "textEndKeyLf/1024": (0.3, "0.3 s"),
     "openFileList/100000": (0.2, "0.2 s"),
+    "windowFrameShown/80/25": (0.016, "one frame"),
+    "windowFrameShown/132/60": (0.016, "one frame"),
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -104,6 +107,8 @@ def main():
         notes = [b["label"]] if b.get("label") else []
         if "cells" in b:
             notes.append(f"{shown(seconds(b) / b['cells'])} a cell")
+        if "cpu_percent" in b:
+            notes.append(f"{b['cpu_percent']:.2f} % CPU")
         if "peak_per_file" in b:
             notes.append(f"peak {b['peak_per_file']:.3g} × the file")
         note = ", ".join(notes)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -30,6 +31,10 @@ inline constexpr std::uint8_t CURSOR_LINE = 0x04;  // the cursor's line changed
 inline constexpr std::uint8_t FILE_NAME = 0x20;    // draw the file name again
 inline constexpr std::uint8_t MODIFIED = 0x80;     // the text differs from the file on disk
 }  // namespace redraw
+
+// Asked when a device fails under a file call; a command that talks to another device puts
+// its own question in critErrQuestion while it runs.
+inline constexpr std::string_view DRIVE_QUESTION = "Drive not ready:  retry? (Y/N)";
 
 // The numbers the status line shows for the cursor. They are compared with the numbers due,
 // not with the cursor's cell: a command can change the line or the column (hScroll
@@ -121,6 +126,7 @@ struct EditorState {
     std::size_t lineUndoLength = 0;  // bytes in lineUndoText
     std::array<std::uint8_t, LINE_UNDO_MAX * 4> lineUndoText{};
     SearchState search;
+    std::string_view critErrQuestion = DRIVE_QUESTION;  // the retry question of a failed device
 };
 
 // The one editor state and the machine it runs on, both set up by startUp.

@@ -67,7 +67,8 @@ std::size_t countLineEnds(TextView t, Offset from, Offset length);
 std::size_t countByte(const std::uint8_t* bytes, std::size_t length, std::uint8_t b);
 // Past the character at p (p < end).
 inline Offset nextCharacter(TextView t, Offset p) {
-    return t.utf8 ? p + utf8Length(t.bytes, p, t.end) : p + 1;
+    if (!t.utf8 || t.bytes[p] < 0x80) return p + 1;
+    return p + utf8Length(t.bytes, p, t.end);
 }
 // Start of the character before p (p > 0).
 inline Offset previousCharacter(TextView t, Offset p) {

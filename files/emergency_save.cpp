@@ -6,6 +6,7 @@
 #include "core/editor_state.h"
 #include "files/numbered_file.h"
 #include "files/safe_save.h"
+#include "prompt/critical_error.h"
 
 namespace files {
 namespace {
@@ -55,6 +56,8 @@ std::optional<std::string> keep(const core::FileSlot& s) {
 }  // namespace
 
 std::vector<std::string> writeEmergencyFiles() {
+    // The editor has ended: a medium that fails is a place that did not take the text.
+    const prompt::NothingAsked noQuestions;
     std::vector<std::string> report;
     for (const core::FileSlot* s : {&core::ed().active, &core::ed().other}) {
         if (s->textBlock == platform::NO_BLOCK || !(s->redrawFlags & core::redraw::MODIFIED)) continue;

@@ -76,7 +76,8 @@ public:
                                          std::size_t count) = 0;
 
     // --- writing ---------------------------------------------------------------------
-    // Creates the file, or empties it if it exists; refuses anything but a regular file.
+    // Creates the file, or empties it if it exists; refuses anything but a regular file,
+    // a symbolic link at the name included (the caller has followed links already).
     virtual FileResult<FileHandle> create(const std::string& name) = 0;
     // A file made under this name only where nothing, not even a link, stands yet
     // (Exists when something does).
@@ -143,8 +144,8 @@ public:
     // that match it without that ending, so "*.*" matches every name as on DOS; a name
     // beginning with '.' only when the pattern does, except "." and "..", which a
     // subdirectory lists as DOS does ("*", "*.*", ".*") and the root does not.
-    // Directories are names like any other. PathNotFound when the directory cannot be
-    // searched.
+    // Directories are names like any other; the temporary files of saves (this editor's
+    // or another's) are not listed. PathNotFound when the directory cannot be searched.
     virtual FileResult<std::vector<std::string>> findNames(const std::string& directory,
                                                            const std::string& pattern) = 0;
 };

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/dos_files.h"
+#include "platform/dos_programs.h"
+#include "platform/printer.h"
 #include "platform/registers.h"
 
 namespace platform {
@@ -91,6 +93,8 @@ struct Machine {
     Bios& bios;
     MemoryBlocks& blocks;
     DosFiles& files;
+    DosPrograms& programs;
+    Printer& printer;
 };
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::host {
@@ -87,6 +89,22 @@ std::string temporaryPrefix(const std::string& beside) {
     prefix += fileOf(beside).substr(0, 200);
     prefix += ".vek-";
     return prefix;
+}
+
+// The process id in a name createTemporaryBeside made: ".NAME.vek-PID-SERIAL", whatever
+// NAME is; nothing for every other name.
+std::optional<long> temporaryOwner(const std::string& name) {
+    constexpr std::string_view MARK = ".vek-";
+    const auto mark = name.rfind(MARK);
+    if (name.empty() || name[0] != '.' || mark == std::string::npos || mark == 0) return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(mark + MARK.size());
+    const auto dash = rest.find('-');
+    const auto digits = [](std::string_view d) {
+        return !d.empty() && d.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (dash == std::string_view::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1)))
+        return std::nullopt;
+    return std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
 }
 
 // Gone, as far as this process can tell: a process of another user that still runs
@@ -172,8 +190,9 @@ FileResult<std::size_t> HostDosFiles::read(FileHandle file, std::uint8_t* into,
 
 FileResult<FileHandle> HostDosFiles::create(const std::string& name) {
     // Truncation comes only after the open has shown a regular file: O_TRUNC on the open
-    // itself would act before that check.
-    FileResult<FileHandle> r = openRegular(name, O_WRONLY | O_CREAT);
+    // itself would act before that check. The name is the end of its links already: one
+    // that is a link now was planted since, and is not written through.
+    FileResult<FileHandle> r = openRegular(name, O_WRONLY | O_CREAT | O_NOFOLLOW);
     if (!r.ok()) return r;
     if (::ftruncate(r.value, 0) != 0) {
         const FileError e = errorOf(errno);
@@ -217,15 +236,11 @@ void HostDosFiles::removeStaleTemporaries(const std::string& beside) {
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
         // prefix, process id, '-', serial: nothing else is ours.
-        char* end = nullptr;
-        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
-        if (end == name.c_str() + prefix.size() || *end != '-') continue;
-        const char* serial = end + 1;
-        if (*serial == '\0' || std::string(serial).find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        if (processGone(pid)) stale.push_back(directory + "/" + name);
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const auto pid = temporaryOwner(name);
+        if (pid && name.rfind(".vek-") + 5 == prefix.size() && processGone(*pid))
+            stale.push_back(directory + "/" + name);
     }
     ::closedir(d);
     for (const auto& name : stale) {
@@ -445,7 +460,8 @@ FileResult<std::vector<std::string>> HostDosFiles::findNames(const std::string& 
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name(entry->d_name);
-        if (nameMatches(pattern, name, inRoot)) names.push_back(name);
+        // A save's temporary file is no file of the user's, whoever's save it is.
+        if (nameMatches(pattern, name, inRoot) && !temporaryOwner(name)) names.push_back(name);
         errno = 0;
     }
     const int readError = errno;

@@ -932,6 +932,7 @@ void Pc::mouse(Registers& r) {
         mouse_.y = rows() * 8 / 2;
         clampMouse();
         mouse_.wheel = 0;
+        ++mouse_.resets;
         break;
     case 0x0003: {  // position and buttons; BH: wheel notches since the last read
         if (mouse_.buttons && !mouse_.changed) {

@@ -69,8 +69,9 @@ public:
     const AdapterModel& model() const { return model_; }
     const Chipset& chipsetModel() const { return chipset_; }
 
-    Machine machine(MemoryBlocks& blocks, DosFiles& files) {
-        return Machine{*this, *this, *this, blocks, files};
+    Machine machine(MemoryBlocks& blocks, DosFiles& files, DosPrograms& programs,
+                    Printer& printer) {
+        return Machine{*this, *this, *this, blocks, files, programs, printer};
     }
 
     // --- the frontend's side -------------------------------------------------------------
@@ -116,6 +117,8 @@ public:
     // The mouse driver's pointer as the editor last left or the frontend last moved it.
     int mouseX() const { return mouse_.x; }
     int mouseY() const { return mouse_.y; }
+    // How often the mouse driver was reset since the PC started.
+    int mouseResets() const { return mouse_.resets; }
     // The frontend's view of the shift keys: Shift, Ctrl, Alt and the lock bits it knows.
     // The Insert toggle stays the BIOS's own.
     void setShiftKeys(std::uint8_t flags, std::uint8_t mask);
@@ -127,6 +130,10 @@ public:
     CursorView cursor() const;
     // A register of the CRTC whose picture is shown.
     std::uint8_t crtc(std::uint8_t index) const { return shownCrtc().value[index]; }
+    // Which card's picture the monitor shows: a 6845 card's (CGA, MDA, Hercules) rather than
+    // the EGA/VGA's, and of those the monochrome one at 3B4h.
+    bool showsCrtcCard() const { return crtcCardShown(); }
+    bool showsMonochromeCard() const { return &shownCrtc() == &monoCrtc_; }
     // The monochrome adapter is the one shown: its attributes are underline, intense,
     // reverse and blink rather than colours.
     bool showsMonochrome() const;
@@ -253,6 +260,7 @@ private:
         bool changed = false;       // moved or buttons changed since the last read
         bool readSincePoll = false; // the editor read it since its last keyboard poll
         bool wanted = false;        // as last told to the frontend
+        int resets = 0;             // service 0 calls
     };
     Mouse mouse_;
 

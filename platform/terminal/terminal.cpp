@@ -142,6 +142,7 @@ bool Terminal::start(pc::Pc& pc, std::string& error) {
         return false;
     }
     started_ = true;
+    pc_ = &pc;
     decoder_.setRxvt(term && std::strstr(term, "rxvt"));
     termios modes{};
     if (tcgetattr(tty_.in(), &modes) == 0) decoder_.setEraseCharacter(modes.c_cc[VERASE]);
@@ -391,6 +392,20 @@ bool Terminal::waitForInput(pc::Pc& pc) {
         }
         if (fed) return true;
     }
+}
+
+void Terminal::handOver() {
+    if (!started_ || !pc_) return;
+    // As at the end: no report of kitty's protocol may reach the child.
+    tty_.handOver(renderer_.frame(*pc_), kitty_);
+}
+
+void Terminal::takeBack() {
+    if (!started_ || !pc_) return;
+    tty_.takeBack();
+    // Whatever the child left on the terminal is gone once every cell is sent again.
+    renderer_.invalidate();
+    followSize(*pc_);
 }
 
 void Terminal::finish(pc::Pc& pc) {

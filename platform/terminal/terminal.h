@@ -13,6 +13,7 @@
 #include "platform/concrete_only.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/pc.h"
+#include "platform/terminal_handover.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/tty.h"
@@ -24,7 +25,7 @@ namespace platform::terminal {
 inline constexpr int MIN_COLUMNS = 40;
 inline constexpr int MIN_ROWS = 12;
 
-class Terminal final : public pc::Frontend {
+class Terminal final : public pc::Frontend, public TerminalHandover {
 public:
     Terminal(int in, int out);
     ~Terminal() override;
@@ -43,6 +44,11 @@ public:
     void present(const pc::Pc& pc) override;
     bool waitForInput(pc::Pc& pc) override;
     void wantMouse(bool on) override;
+
+    // Around a child program: the editor's picture as it stands shown first, then the
+    // terminal given back; afterwards taken again at its new size and drawn whole.
+    void handOver() override;
+    void takeBack() override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -65,6 +71,7 @@ private:
     bool write(std::string_view bytes);
 
     Tty tty_;
+    pc::Pc* pc_ = nullptr;  // the PC shown, from start()
     KeyDecoder decoder_;
     Renderer renderer_;
     bool started_ = false;

@@ -217,6 +217,32 @@ void Tty::retakeIfLost() {
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+void Tty::handOver(const std::string& extra, bool settle) {
+    if (!entered_ || handedOver_) return;
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    if (!extra.empty()) writeRaw(out_, extra.data(), extra.size());
+    giveBack(settle);
+    // Nothing left to give back: a handler that runs meanwhile leaves the terminal alone.
+    g.active = 0;
+    handedOver_ = true;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+void Tty::takeBack() {
+    if (!entered_ || !handedOver_) return;
+    sigset_t all, old;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    // What the child typed ahead is its own; keys struck after it ended are the editor's.
+    tcsetattr(in_, TCSADRAIN, &g.raw);
+    writeRaw(out_, g.enter, g.enterLength);
+    g.active = 1;
+    handedOver_ = false;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
 int Tty::signalFd() const { return g.pipe[0]; }
 
 bool Tty::writeAll(std::string_view bytes) const {

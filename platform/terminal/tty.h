@@ -30,6 +30,12 @@ public:
     // SIGTTOU) let the shell put its own modes on the terminal; if so, raw mode and the
     // enter sequence again.
     void retakeIfLost();
+    // For a child program: the terminal in its own mode as leave() gives it, extra written
+    // first and settle as there, but the handlers stay, so that a signal meanwhile is still
+    // seen afterwards.
+    void handOver(const std::string& extra = {}, bool settle = false);
+    // After the child: raw mode and the enter sequence again.
+    void takeBack();
 
     // Readable when a signal arrived: each byte read from it is a signal number.
     int signalFd() const;
@@ -43,6 +49,7 @@ public:
 private:
     int in_, out_;
     bool entered_ = false;
+    bool handedOver_ = false;
 };
 
 }  // namespace platform::terminal

@@ -121,7 +121,8 @@ TEST(CommandLine, HelpListsEveryOptionWithAHelpLineAndFitsOneScreen) {
         ++lines;
         widest = std::max(widest, end - start);
     }
-    EXPECT_LE(lines, 40u) << help;
+    // Whole in a terminal of 25 rows, the shell's prompt below it.
+    EXPECT_LE(lines, 24u) << help;
     EXPECT_LE(widest, 79u) << help;
 }
 
@@ -134,8 +135,10 @@ TEST(KeyHelp, EveryBoundKeyIsNamedAndListed) {
             EXPECT_NE(help.find(name), std::string::npos) << name;
         }
     }
-    // The grid reads as the bar: F7's row holds SAVE, MERGE under Shift, SWAP under Ctrl.
-    EXPECT_NE(help.find("\nF7     SAVE       MERGE      SWAP       LOAD\n"), std::string::npos)
+    // The grid reads as the bar: F7's row holds SAVE, MERGE under Shift, SWAP under Ctrl,
+    // beside F2's.
+    EXPECT_NE(help.find("\nF2  UNDO                       ROWS     F7  SAVE     MERGE    SWAP     LOAD\n"),
+              std::string::npos)
         << help;
     EXPECT_EQ(app::keyName(0x76), "Ctrl-PgDn");
     EXPECT_EQ(app::keyName(0x5A), "Shift-F7");

@@ -14,7 +14,7 @@
 
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
-#include "screen/windows.h"
+#include "tests/core/random_cases.h"
 #include "tests/headless/headless.h"
 
 namespace {
@@ -39,42 +39,24 @@ void nameTheCase(int) {
     std::signal(SIGABRT, SIG_DFL);
 }
 
-std::string shown(const std::string& text) {
-    std::string out;
-    for (const char c : text)
-        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
-    return out;
-}
-
 void keepTheInvariants(std::string_view bytes, core::LineBreak lineBreak) {
     std::signal(SIGABRT, nameTheCase);
-    const int sizes[][2] = {{80, 25}, {40, 12}, {60, 14}};
     for (unsigned seed = 0; seed < 300; ++seed) {
         std::mt19937 rng(seed);
         std::string text;
         for (unsigned i = rng() % 30; i > 0; --i) text += bytes[rng() % bytes.size()];
         if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), std::string(90, 'w'));
-        std::size_t cursor = rng() % (text.size() + 1);
-        if (lineBreak == core::LineBreak::Cr && cursor > 0 && cursor < text.size() &&
-            text[cursor - 1] == '\r' && text[cursor] == '\n')
-            ++cursor;  // never between the CR and the LF
-        const auto& size = sizes[rng() % 3];
-        const bool split = rng() % 3 == 0;
+        const randomcases::Case c = randomcases::randomCase(text, lineBreak, rng, 3);
         const bool top = rng() % 2 == 0;
         std::string keys;
         for (unsigned i = 1 + rng() % 40; i > 0; --i)
             keys += std::string(KEYS[rng() % std::size(KEYS)]) + " ";
-        currentCase = "seed " + std::to_string(seed) + ", text \"" + shown(text) + "\" cursor " +
-                      std::to_string(cursor) + (split ? ", split" : "") +
+        currentCase = "seed " + std::to_string(seed) + ", text \"" + randomcases::shown(text) +
+                      "\" cursor " + std::to_string(c.cursor) + (c.split ? ", split" : "") +
                       (top ? ", on the first row" : "") + ", keys " + keys;
 
-        Headless h(size[0], size[1]);
-        h.start();
-        h.setText(text.substr(0, cursor) + "|" + text.substr(cursor), lineBreak);
-        if (split) {
-            core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
-            screen::relayoutWindows();
-        }
+        Headless h(c.columns, c.rows);
+        randomcases::startOn(h, c, lineBreak);
         // The cursor's line on the window's first row, as after scrolling up to it.
         if (top) core::setWindowForCursor(core::slot().cursor, core::slot().firstTextRow);
         h.keys(keys);

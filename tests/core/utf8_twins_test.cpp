@@ -14,7 +14,7 @@
 
 #include "core/characters.h"
 #include "core/editor_state.h"
-#include "screen/windows.h"
+#include "tests/core/random_cases.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -126,18 +126,14 @@ const std::vector<std::string> MARKING_STEPS = {
     "F4", "F5", "A-F4", "A-F6", "A-F9", "A-F10 a Enter", "C-F10",
 };
 
-KeysRun runKeys(const std::string& text, std::size_t cursor, Charset c, std::mt19937* rng,
-                std::vector<std::string> given, int columns, int rows, bool split) {
+KeysRun runKeys(const randomcases::Case& text, Charset c, std::mt19937* rng,
+                std::vector<std::string> given) {
     constexpr std::size_t STEP_COUNT = 250;
     filetest::ScratchDir dir;
     KeysRun run;
-    Headless h(columns, rows);
-    h.start();
-    h.setText(text.substr(0, cursor) + "|" + text.substr(cursor), core::LineBreak::Cr, c);
-    if (split) {
-        core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
-        screen::relayoutWindows();
-    }
+    Headless h(text.columns, text.rows);
+    randomcases::startOn(h, text, core::LineBreak::Cr, core::LineBreak::Cr, c);
+    const int rows = text.rows;
     std::function<void()> next = [&] {
         if (run.steps.size() == STEP_COUNT) return;
         std::string step;
@@ -166,25 +162,23 @@ KeysRun runKeys(const std::string& text, std::size_t cursor, Charset c, std::mt1
 }
 
 TEST(Utf8Twins, BehaveAsTheirCp437TextsUnderTheSameRandomKeys) {
-    const int sizes[][2] = {{80, 25}, {40, 12}};
     std::size_t keys = 0;
     for (unsigned seed = 0; seed < 40; ++seed) {
         std::mt19937 rng(seed);
         const std::string utf8 = randomUtf8Text(rng);
-        const std::string cp437 = asCp437(utf8);
-        // A cursor on a character, never inside a line break.
-        std::size_t cursor = rng() % (cp437.size() + 1);
-        if (cursor > 0 && cursor < cp437.size() && cp437[cursor - 1] == '\r') ++cursor;
+        // The case drawn on the code page 437 text, where a byte is a character.
+        const randomcases::Case dos = randomcases::randomCase(asCp437(utf8), core::LineBreak::Cr, rng, 4);
+        const std::size_t cursor = dos.cursor;
         std::size_t utf8Cursor = 0;  // the same character, as a UTF-8 offset
         for (std::size_t k = 0; k < cursor; ++k) utf8Cursor += core::utf8Length(bytesOf(utf8), utf8Cursor, utf8.size());
-        const auto& size = sizes[rng() % 2];
-        const bool split = rng() % 4 == 0;
-        const KeysRun dosRun = runKeys(cp437, cursor, Charset::Cp437, &rng, {}, size[0], size[1], split);
-        const KeysRun utf8Run =
-            runKeys(utf8, utf8Cursor, Charset::Utf8, nullptr, dosRun.steps, size[0], size[1], split);
+        randomcases::Case twin = dos;
+        twin.text = utf8;
+        twin.cursor = utf8Cursor;
+        const KeysRun dosRun = runKeys(dos, Charset::Cp437, &rng, {});
+        const KeysRun utf8Run = runKeys(twin, Charset::Utf8, nullptr, dosRun.steps);
         const std::vector<std::string>& steps = dosRun.steps;
         keys += steps.size();
-        const std::string context = "seed " + std::to_string(seed);
+        const std::string context = "seed " + std::to_string(seed) + ", text \"" + randomcases::shown(utf8) + "\"";
         ASSERT_EQ(dosRun.seen.size(), steps.size()) << context;
         ASSERT_EQ(utf8Run.seen.size(), steps.size()) << context;
         for (std::size_t i = 0; i < steps.size(); ++i) {

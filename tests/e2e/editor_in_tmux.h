@@ -35,13 +35,19 @@ public:
     const filetest::ScratchDir& dir() const { return dir_; }
     std::string path(const std::string& name) const { return dir_ / name; }
 
-    // arguments: the editor's command line, quoted for the shell; env: more assignments
-    // for its environment.
+    // arguments: the editor's command line, quoted for the shell; environment: what env(1)
+    // is given before the editor's own assignments ("-u SHELL", "NAME=value").
     void start(const std::string& arguments = "", int columns = 80, int rows = 25,
-               const std::string& env = "") {
+               const std::string& environment = "") {
         rows_ = rows;
-        tmux_.emplace(columns, rows, "COLORTERM=truecolor VEK_KEY_LOG=" + own_ / "keys" + " " + env,
+        tmux_.emplace(columns, rows,
+                      (environment.empty() ? "" : environment + " ") +
+                          "COLORTERM=truecolor VEK_KEY_LOG=" + own_ / "keys",
                       arguments, dir_.path());
+    }
+    void resize(int columns, int rows) {
+        rows_ = rows;
+        tmux_->resize(columns, rows);
     }
     const terminal_test::TmuxSession& tmux() const { return *tmux_; }
 

@@ -1,8 +1,16 @@
 // The editor ended from outside with unsaved text: every modified text is kept, byte for
 // byte, in a .SAV file beside its file, and the names are told once the terminal is back.
-#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/editor_in_tmux.h"
 
@@ -70,6 +78,62 @@ TEST_F(EmergencyInTmux, NothingIsWrittenForTextsWithoutChanges) {
     ASSERT_FALSE(e.linesUpToExit().empty()) << e.picture();
     for (const auto& entry : std::filesystem::directory_iterator(e.dir().path()))
         EXPECT_NE(entry.path().extension(), ".SAV") << entry.path();
+}
+
+// A terminal that goes away without a hang-up: the editor's terminal is not its
+// controlling one, so closing it only ends the input.
+TEST(EmergencyOnAPty, AVanishedTerminalKeepsTheTextToo) {
+    filetest::ScratchDir dir;
+    filetest::writeFile(dir / "notes.txt", "old\r\n");
+    int master = -1, slave = -1;
+    winsize ws{};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &ws), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();  // a session of its own, with no controlling terminal
+        const int err = ::open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(slave, 0);
+        ::dup2(slave, 1);
+        ::dup2(err, 2);
+        ::close(master);
+        if (::chdir(dir.path().c_str()) != 0) std::_Exit(126);
+        ::execl(VEK_BINARY, VEK_BINARY, "notes.txt", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(slave);
+    // Reads what the editor draws until `seen` is in it, answering its question for the
+    // device attributes as an xterm would.
+    std::string screen;
+    const auto until = [&](const std::string& seen) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (screen.find(seen) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0) continue;
+            char buffer[65536];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0) break;
+            const std::string got(buffer, static_cast<std::size_t>(n));
+            if (got.find("\x1b[c") != std::string::npos) (void)!::write(master, "\x1b[?62;22c", 9);
+            screen += got;
+        }
+        return screen.find(seen) != std::string::npos;
+    };
+    ASSERT_TRUE(until("save"));
+    (void)!::write(master, "new ", 4);
+    ASSERT_TRUE(until("new"));
+    ::close(master);
+    int status = 0;
+    for (int i = 0; i < 2000 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(WIFEXITED(status) || WIFSIGNALED(status));
+    EXPECT_EQ(filetest::readFile(dir / "notes.txt.SAV"), "new old\r\n");
+    EXPECT_EQ(filetest::readFile(dir / "notes.txt"), "old\r\n");
+    EXPECT_NE(filetest::readFile(dir / "stderr").find("vek: unsaved changes to " + (dir / "notes.txt") +
+                                                      " written to " + (dir / "notes.txt.SAV")),
+              std::string::npos)
+        << filetest::readFile(dir / "stderr");
 }
 
 }  // namespace

@@ -87,6 +87,48 @@ TEST_F(LoadInTmux, EscInTheListBringsBackThePatternAndNoMatchTheError) {
     ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
 }
 
+// The row of the box whose name stands in the highlight (black on light grey); -1: none.
+int highlightedRow(const EditorRun& e) {
+    const auto colours = e.tmux().colours();
+    for (int r = 3; r < static_cast<int>(colours.size()); ++r) {
+        const auto& row = colours[static_cast<std::size_t>(r)];
+        if (row.size() > 33 && row[33].bg == "170;170;170") return r;
+    }
+    return -1;
+}
+
+// The mouse as a terminal reports it (SGR), written to the editor through tmux: each cell
+// of motion one item, a wheel notch one more, and a click offers the highlighted name.
+TEST_F(LoadInTmux, MouseReportsMoveTheHighlightAndAClickOffersTheName) {
+    EditorRun e;
+    for (const char* name : {"n0.txt", "n1.txt", "n2.txt", "n3.txt", "n4.txt"})
+        filetest::writeFile(e.path(name), name);
+    e.start();
+    ASSERT_TRUE(e.showsAtBottom(e2e::PLAIN_BAR));
+    e.keys("M-F7");
+    ASSERT_TRUE(e.showsAtBottom(" Load:"));
+    e.text("*.txt");
+    e.keys("Enter");
+    ASSERT_TRUE(terminal_test::eventually([&] { return highlightedRow(e) == 3; })) << e.picture();
+    // Reports are taken once the list has asked the terminal for them.
+    ASSERT_TRUE(terminal_test::eventually([&] {
+        return e.tmux().tmux("display -p '#{mouse_any_flag}'") == "1\n";
+    }));
+    const auto report = [&](const std::string& sgr) { e.text("\x1b[<" + sgr); };
+    report("35;60;15M");  // where the pointer is: no motion yet
+    report("35;60;16M");
+    ASSERT_TRUE(terminal_test::eventually([&] { return highlightedRow(e) == 4; })) << e.picture();
+    report("35;60;17M");
+    ASSERT_TRUE(terminal_test::eventually([&] { return highlightedRow(e) == 5; })) << e.picture();
+    report("65;60;17M");  // the wheel, one notch down
+    ASSERT_TRUE(terminal_test::eventually([&] { return highlightedRow(e) == 6; })) << e.picture();
+    report("0;10;20M");  // pressed far from the list: the place does not choose
+    report("0;10;20m");
+    ASSERT_TRUE(e.showsAtBottom(" Load: " + e.path("n3.txt")));
+    e.keys("Enter");
+    ASSERT_TRUE(e.shows(1, "n3.txt"));
+}
+
 TEST_F(WindowInTmux, SplitFullAResizeAndEsc) {
     EditorRun e;
     filetest::writeFile(e.path("a.txt"), e2e::numberedLines(60, {}));

@@ -9,6 +9,7 @@
 
 #include "core/editor_state.h"
 #include "files/emergency_save.h"
+#include "tests/files/faulty_files.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -90,6 +91,26 @@ TEST(EmergencySave, UnchangedTextsAreNotWritten) {
     h.start(dir / "n.txt");
     EXPECT_TRUE(report.empty());
     EXPECT_FALSE(filetest::exists(dir / "n.txt.SAV"));
+}
+
+// After the editor has ended no one is left to answer the retry question: a medium that
+// fails is a place that did not take the text, and the next place is tried.
+TEST(EmergencySave, AFailingMediumAsksNothingAndTheNextPlaceTakesTheText) {
+    ScratchDir dir, current, home;
+    writeFile(dir / "n.txt", "text");
+    Home atHome(home.path());
+    filetest::InDirectory in(current.path());
+    filetest::FaultyFiles faulty;
+    Headless h(faulty);
+    h.type("x");
+    h.start(dir / "n.txt");
+    faulty.deviceFault = {filetest::FaultyFiles::Call::Write, 1, 1};
+    std::vector<std::string> report;
+    ASSERT_NO_THROW(report = files::writeEmergencyFiles());
+    EXPECT_EQ(report, std::vector<std::string>{"vek: unsaved changes to " + (dir / "n.txt") +
+                                               " written to " + (current / "n.txt.SAV")});
+    EXPECT_EQ(readFile(current / "n.txt.SAV"), "xtext");
+    EXPECT_FALSE(filetest::exists(dir / "n.txt.SAV")) << "a part of the text is not left behind";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@ public:
     // --- what to fail ----------------------------------------------------------------
     // The free space every file system reports; a file removed adds its size to it.
     std::optional<std::uint64_t> freeBytes;
+    bool freeSpaceUnknown = false;                // a file system that reports no size (/proc)
     std::optional<std::uint64_t> diskFullAfter;   // bytes written in all before writes fail
     bool roomAgainAfterFailure = false;           // the disk full for one write only
     std::set<std::string> undeletable;            // names whose removal is access denied
@@ -28,8 +30,19 @@ public:
     bool noLinks = false;                         // a file system without hard links (FAT)
     bool permissionsRefused = false;              // fchown and fchmod refused (FAT, shares)
     std::function<void()> beforeEachWrite;        // looks at the disk in the middle of a save
+    // Reads and flushes that fail as no device failure does: an ordinary error, reported.
     bool readsFail = false;
     bool flushFails = false;
+    // A medium that fails (EIO) at the at-th call of one kind (counted from 1) and at the
+    // times − 1 calls of that kind after it, tries again included; then it works again.
+    enum class Call { Read, Create, CreateTemporary, Write, Flush, Attributes, Remove, ResolveDirectory, FindNames };
+    struct DeviceFault {
+        Call call;
+        int at = 1;
+        int times = 1;
+    };
+    std::optional<DeviceFault> deviceFault;
+    std::map<Call, int> calls;                     // calls of each kind so far
     std::optional<std::int64_t> sizeError;         // fileSize reports the size plus this
 
     // --- what happened ---------------------------------------------------------------
@@ -47,10 +60,12 @@ public:
     platform::FileResult<std::size_t> read(platform::FileHandle file, std::uint8_t* into,
                                            std::size_t count) override {
         readsAsked.push_back(count);
-        if (readsFail) return {0, platform::FileError::Device};
+        if (failsAtDevice(Call::Read)) return {0, platform::FileError::Device};
+        if (readsFail) return {0, platform::FileError::Other};
         return HostDosFiles::read(file, into, count);
     }
     platform::FileResult<platform::TemporaryFile> createTemporaryBeside(const std::string& beside) override {
+        if (failsAtDevice(Call::CreateTemporary)) return {{}, platform::FileError::Device};
         if (noTemporaryFiles) return {{}, platform::FileError::AccessDenied};
         return HostDosFiles::createTemporaryBeside(beside);
     }
@@ -60,6 +75,7 @@ public:
                                             std::size_t count) override {
         writesAsked.push_back(count);
         if (beforeEachWrite) beforeEachWrite();
+        if (failsAtDevice(Call::Write)) return {0, platform::FileError::Device};
         std::size_t allowed = count;
         if (diskFullAfter) {
             if (bytesWritten >= *diskFullAfter) {
@@ -83,10 +99,20 @@ public:
     }
     platform::FileError flush(platform::FileHandle file) override {
         ++flushes;
-        if (flushFails) return platform::FileError::Device;
+        if (failsAtDevice(Call::Flush)) return platform::FileError::Device;
+        if (flushFails) return platform::FileError::Other;
         return HostDosFiles::flush(file);
     }
+    platform::FileResult<platform::FileHandle> create(const std::string& name) override {
+        if (failsAtDevice(Call::Create)) return {platform::NO_FILE, platform::FileError::Device};
+        return HostDosFiles::create(name);
+    }
+    platform::FileResult<platform::FileInfo> attributes(const std::string& name) override {
+        if (failsAtDevice(Call::Attributes)) return {{}, platform::FileError::Device};
+        return HostDosFiles::attributes(name);
+    }
     platform::FileError remove(const std::string& name) override {
+        if (failsAtDevice(Call::Remove)) return platform::FileError::Device;
         if (undeletable.count(name) && exists(name)) return platform::FileError::AccessDenied;
         const auto info = HostDosFiles::attributes(name);
         const platform::FileError e = HostDosFiles::remove(name);
@@ -97,13 +123,28 @@ public:
         renames.push_back(from + " -> " + to);
         return HostDosFiles::rename(from, to);
     }
+    platform::FileResult<std::string> resolveDirectory(const std::string& directory) override {
+        if (failsAtDevice(Call::ResolveDirectory)) return {{}, platform::FileError::Device};
+        return HostDosFiles::resolveDirectory(directory);
+    }
+    platform::FileResult<std::vector<std::string>> findNames(const std::string& directory,
+                                                             const std::string& pattern) override {
+        if (failsAtDevice(Call::FindNames)) return {{}, platform::FileError::Device};
+        return HostDosFiles::findNames(directory, pattern);
+    }
     platform::FileResult<std::uint64_t> freeSpace(const std::string& name) override {
+        if (freeSpaceUnknown) return {0, platform::FileError::Other};
         if (freeBytes) return {*freeBytes, platform::FileError::None};
         return HostDosFiles::freeSpace(name);
     }
 
 private:
     static bool exists(const std::string& name);
+    bool failsAtDevice(Call call) {
+        const int n = ++calls[call];
+        return deviceFault && deviceFault->call == call && n >= deviceFault->at &&
+               n < deviceFault->at + deviceFault->times;
+    }
 };
 
 inline bool FaultyFiles::exists(const std::string& name) {

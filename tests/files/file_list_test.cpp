@@ -68,7 +68,9 @@ TEST(FileList, TheMatchRule) {
 TEST(FileList, ASubdirectoryListedWithDotAndDotDotInByteOrder) {
     ScratchDir dir;
     std::filesystem::create_directory(dir / "sub");
-    for (const char* n : {"b.txt", "a", "Z.TXT", ".hidden", "_x"}) writeFile(dir / (std::string("sub/") + n), "");
+    // A save's temporary file, under way or left by a killed editor, is no one's file.
+    for (const char* n : {"b.txt", "a", "Z.TXT", ".hidden", "_x", ".b.txt.vek-4242-0"})
+        writeFile(dir / (std::string("sub/") + n), "");
     std::filesystem::create_directory(dir / "sub/inner");
     Headless h;
     h.start();

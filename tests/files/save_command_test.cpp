@@ -360,6 +360,32 @@ TEST_F(SpaceCheck, AWriteFailingHalfwaySaysSoAndTheTextStaysModified) {
     EXPECT_EQ(h.text().size(), 200000u);
 }
 
+// Where the file system cannot say how much room it has, nothing is asked and nothing
+// deleted: the write's own failure is what the user hears of.
+TEST_F(SpaceCheck, NoAnswerAboutTheSpaceLeavesItToTheWrite) {
+    writeFile(dir / "f.txt", "previous");
+    faulty.freeSpaceUnknown = true;
+    faulty.diskFullAfter = 70000;
+    h.then([&] {
+        h.setText(std::string(200000, 'n'));
+        core::slot().redrawFlags |= core::redraw::MODIFIED;
+    });
+    h.keys("F7 Enter").then([&] { EXPECT_EQ(h.row(24), padded(" ERROR: can't write file")); });
+    h.keys("Esc");
+    h.start(dir / "f.txt");
+    EXPECT_EQ(readFile(dir / "f.txt"), "previous");
+    EXPECT_TRUE(modified());
+
+    ScratchDir other;
+    writeFile(other / "g.txt", "old");
+    faulty.diskFullAfter.reset();
+    Headless fits(faulty);
+    fits.type("new ").keys("F7 Enter");
+    fits.start(other / "g.txt");
+    EXPECT_EQ(readFile(other / "g.txt"), "new old");
+    EXPECT_EQ(readFile(other / "g.BAK"), "old");
+}
+
 TEST_F(SpaceCheck, AReadOnlyBackupStillGivesACompleteSave) {
     writeFile(dir / "f.txt", "previous");
     writeFile(dir / "f.BAK", "kept backup");

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/editor_state.h"
@@ -145,6 +146,47 @@ TEST_F(SaveFlow, ALinkPlantedAtTheTemporaryNameRedirectsNothing) {
     EXPECT_EQ(readFile(dir / "victim"), "precious");
     EXPECT_EQ(readFile(dir / "f.txt"), "new");
     EXPECT_FALSE(std::filesystem::is_symlink(dir / "f.txt"));
+}
+
+// A link planted at the target's name after the name was resolved, pointing where the
+// user may write (a shared directory, a file of the user's yet to be made): the save never
+// writes through it.
+TEST_F(SaveFlow, ALinkPlantedAtANewFilesNameCreatesNothingWhereItPoints) {
+    edit("new");
+    for (const bool temporaries : {true, false}) {
+        SCOPED_TRACE(temporaries ? "through a temporary file" : "no temporary file possible");
+        faulty.noTemporaryFiles = !temporaries;
+        std::filesystem::create_symlink(dir / "victim", dir / "new.txt");
+        const auto saved = files::saveRange(dir / "new.txt", wholeText());
+        EXPECT_FALSE(filetest::exists(dir / "victim"));
+        if (temporaries) {
+            EXPECT_TRUE(saved);
+            EXPECT_FALSE(std::filesystem::is_symlink(dir / "new.txt"));
+            EXPECT_EQ(readFile(dir / "new.txt"), "new");
+        } else {
+            EXPECT_EQ(saved.error, files::CANT_WRITE);
+        }
+        std::filesystem::remove(dir / "new.txt");
+    }
+}
+
+TEST_F(SaveFlow, ALinkPlantedAtTheNameOfAFileRewrittenInPlaceIsNotWrittenThrough) {
+    OwnCache cache;
+    edit("new text");
+    writeFile(dir / "m.txt", "old text");
+    writeFile(dir / "victim", "precious");
+    faulty.noTemporaryFiles = true;
+    bool planted = false;
+    faulty.beforeEachWrite = [&] {  // the first write is that of the copy in the cache
+        if (std::exchange(planted, true)) return;
+        std::filesystem::remove(dir / "m.txt");
+        std::filesystem::create_symlink(dir / "victim", dir / "m.txt");
+    };
+    const auto saved = files::saveRange(dir / "m.txt", wholeText());
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readFile(dir / "victim"), "precious");
+    EXPECT_EQ(saved.error, std::string(files::CANT_WRITE) + "; old version in " + cache.keeping() + "/m.txt.old");
+    EXPECT_EQ(readFile(cache.keeping() + "/m.txt.old"), "old text");
 }
 
 TEST_F(SaveFlow, EveryNameOfAFileWithSeveralSeesTheNewText) {

@@ -83,13 +83,13 @@ std::string caseName(std::string_view name) {
 Headless::Headless(int columns, int rows) : Headless(hostFiles, columns, rows) {}
 
 Headless::Headless(platform::DosFiles& files, int columns, int rows)
-    : machine(pc.machine(blocks, files)) {
+    : machine(pc.machine(blocks, files, hostPrograms, hostPrinter)) {
     pc.setTextSize(columns, rows);
     pc.attach(this);
 }
 
 Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
-    : pc(model, chipset), machine(pc.machine(blocks, hostFiles)) {
+    : pc(model, chipset), machine(pc.machine(blocks, hostFiles, hostPrograms, hostPrinter)) {
     pc.attach(this);
 }
 

@@ -13,8 +13,10 @@
 
 #include "app/main_loop.h"
 #include "platform/concrete_only.h"
+#include "platform/host/child_programs.h"
 #include "platform/host/dos_files.h"
 #include "platform/host/memory_blocks.h"
+#include "platform/host/spooler_printer.h"
 #include "platform/pc/pc.h"
 
 namespace headless {
@@ -94,6 +96,9 @@ public:
     platform::pc::Pc pc;
     platform::host::HostMemoryBlocks blocks;
     platform::host::HostDosFiles hostFiles;
+    // Child programs with no terminal to hand over, and the host's spooler from the PATH.
+    platform::host::HostDosPrograms hostPrograms;
+    platform::host::SpoolerPrinter hostPrinter;
     platform::Machine machine;
 
 private:

@@ -7,7 +7,7 @@ set -eu
 build=$1
 version=$2
 started=$(date +%s)
-for tool in cpack dpkg-deb dpkg-shlibdeps man lintian ldd; do
+for tool in cpack dpkg-deb dpkg-shlibdeps man lintian ldd objdump; do
     command -v "$tool" >/dev/null 2>&1 || { echo "skipped: $tool is not installed"; exit 77; }
 done
 work=$(mktemp -d "${TMPDIR:-/tmp}/vek-package.XXXXXX")
@@ -32,7 +32,7 @@ page="$work/root/usr/share/man/man1/vek.1.gz"
 warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "man -l warns: $warnings"
 text=$(MANWIDTH=80 man -l "$page" 2>/dev/null)
-for word in --help --version --lf "LF text" "NAME.BAK"; do
+for word in --help --version --lf "LF text" "NAME.BAK" "NAME.SAV"; do
     echo "$text" | grep -q -- "$word" || fail "the manual page does not mention $word"
 done
 
@@ -46,8 +46,13 @@ done
 echo "$listing" | grep -q 'root/root' || fail "the files do not belong to root"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-# Each library the binary links comes from a package that Depends names.
-for lib in $(ldd "$work/root/usr/bin/vek" | awk '$2 == "=>" { print $3 }'); do
+# Each library the binary links itself (its NEEDED entries, as ldd finds them) comes from a
+# package that Depends names; the libraries those pull in are their packages' own depends.
+needed=$(objdump -p "$work/root/usr/bin/vek" | awk '$1 == "NEEDED" { print $2 }')
+[ -n "$needed" ] || fail "objdump lists no NEEDED entries"
+for lib in $(ldd "$work/root/usr/bin/vek" | awk -v needed="$needed" '
+        BEGIN { n = split(needed, list, "\n"); for (i = 1; i <= n; i++) want[list[i]] = 1 }
+        $2 == "=>" && ($1 in want) { print $3 }'); do
     owner=""
     for path in "$lib" "$(readlink -f "$lib")" "/usr$lib" "${lib#/usr}"; do
         owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$owner" ] && break

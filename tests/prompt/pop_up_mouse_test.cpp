@@ -136,6 +136,18 @@ TEST(PopupMouse, TheMouseIsReportedOnlyWhileAListReadsIt) {
     EXPECT_EQ(h.mouseReportChanges, (std::vector<bool>{true, false}));
 }
 
+TEST(PopupMouse, TheDriverIsAskedOncePerRunWhetherThereIsAMouse) {
+    Headless h;
+    std::size_t second = 99;
+    whileAsking(h, [&] {
+        h.keys("Esc").moveMouse(0, 8).keys("Enter");
+        prompt::chooseFromStrings(TEN, 3, 10, 0);
+        second = prompt::chooseFromStrings(TEN, 3, 10, 2).selected;
+    });
+    EXPECT_EQ(h.pc.mouseResets(), 1);
+    EXPECT_EQ(second, 3u);  // the second list reads the mouse all the same
+}
+
 TEST(PopupMouse, WithoutAMouseTheListWorksFromTheKeyboard) {
     Headless h;
     h.pc.removeMouse();

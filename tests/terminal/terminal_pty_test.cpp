@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -49,15 +50,15 @@ public:
 };
 
 // A started frontend; the terminal answers only the device attributes, as xterm would
-// without the newer protocols.
+// without the newer protocols, unless told to answer more.
 struct Started {
     Pty pty;
     Pc pc;
     Terminal terminal{pty.slave, pty.slave};
-    Started() {
-        std::thread answer([this] {
+    explicit Started(std::string answers = "\x1b[?62;22c") {
+        std::thread answer([this, answers] {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            pty.send("\x1b[?62;22c");
+            pty.send(answers);
         });
         std::string error;
         const bool ok = terminal.start(pc, error);
@@ -141,6 +142,62 @@ TEST(TerminalOnPty, ContinuedAfterAStopItDidNotSeeItTakesTheTerminalAgain) {
     const std::string again = s.pty.drain();
     EXPECT_NE(again.find("\x1b[?2004h"), std::string::npos);
     EXPECT_NE(again.find("\x1b[?7l"), std::string::npos);
+}
+
+// Around a child program: the editor's last picture sent, then every mode undone (kitty's
+// keyboard flags popped, its last report kept from the child, the cursor shown, cooked
+// input); afterwards raw mode and the modes again, and the terminal's size as it is now.
+TEST(TerminalOnPty, HandsTheTerminalOverInItsOwnStateAndTakesItBackAtItsNewSize) {
+    Started s("\x1b[?0u\x1b[?62;22c");  // a terminal with kitty's keyboard protocol
+    s.pty.drain();
+    s.pc.write16(Pc::VIDEO_COLOUR, 0x1741);  // an 'A' the editor has not shown yet
+    // kitty encodes the release of Alt-F5's key before it reads the pop; the child must
+    // read only what was typed for it after the answer to the question asked after the pop.
+    std::string given;
+    std::thread terminalSide([&] {
+        for (int i = 0; i < 100 && given.find("\x1b[c") == std::string::npos; ++i)
+            given += s.pty.drain();
+        s.pty.send("\x1b[108;3:3u\x1b[?62;c" "ls");
+    });
+    s.terminal.handOver();
+    terminalSide.join();
+    given += s.pty.drain();
+    EXPECT_GT(given.find("\x1b[c"), given.find("\x1b[<u")) << "asked after the pop";
+    const auto shown = given.find('A');
+    const auto popped = given.find("\x1b[<u");
+    ASSERT_NE(shown, std::string::npos) << "the last picture is shown first";
+    ASSERT_NE(popped, std::string::npos);
+    EXPECT_LT(shown, popped);
+    for (const char* undone : {"\x1b[?2004l", "\x1b[?7h", "\x1b[?25h", "\x1b[0 q", "\x1b[?1004l"})
+        EXPECT_NE(given.find(undone), std::string::npos) << undone + 1;
+    termios t{};
+    tcgetattr(s.pty.slave, &t);
+    EXPECT_TRUE(t.c_lflag & ICANON);
+    EXPECT_TRUE(t.c_lflag & ECHO);
+    EXPECT_TRUE(t.c_lflag & ISIG);
+    termios raw = t;
+    cfmakeraw(&raw);
+    tcsetattr(s.pty.slave, TCSANOW, &raw);
+    const int flags = fcntl(s.pty.slave, F_GETFL);
+    fcntl(s.pty.slave, F_SETFL, flags | O_NONBLOCK);
+    char buffer[256];
+    const ssize_t n = read(s.pty.slave, buffer, sizeof buffer);
+    fcntl(s.pty.slave, F_SETFL, flags);
+    tcsetattr(s.pty.slave, TCSANOW, &t);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0))), "ls");
+
+    winsize ws{};
+    ws.ws_col = 120;
+    ws.ws_row = 40;
+    ioctl(s.pty.slave, TIOCSWINSZ, &ws);
+    s.terminal.takeBack();
+    tcgetattr(s.pty.slave, &t);
+    EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
+    const std::string taken = s.pty.drain();
+    EXPECT_NE(taken.find("\x1b[>27u"), std::string::npos);
+    EXPECT_NE(taken.find("\x1b[?2004h"), std::string::npos);
+    EXPECT_EQ(s.pc.columns(), 120);
+    EXPECT_EQ(s.pc.rows(), 40);
 }
 
 // A terminal that answers everything it is asked, as kitty does: its keyboard flags, the

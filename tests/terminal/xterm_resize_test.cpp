@@ -36,7 +36,7 @@ public:
         // printed below the editor's last row scrolls a 50-row screen to its bottom row).
         std::ofstream script(dir_ + "/run.sh");
         script << "cd " << dir_ << "\n"
-               << VEK_BINARY << "\n"
+               << "VEK_KEY_LOG=" << dir_ << "/keys " << VEK_BINARY << "\n"
                << "stty size > size.tmp && mv size.tmp size\n"
                << "stty raw -echo; printf '\\033[6n'; timeout --foreground 5 dd bs=1 count=7 of=pos 2>/dev/null;"
                   " stty sane\n"
@@ -54,6 +54,7 @@ public:
     std::string xdotool(const std::string& args) const {
         return shellOutput("DISPLAY=" + display_ + " xdotool " + args + " 2>&1");
     }
+    std::string path(const std::string& name) const { return dir_ + "/" + name; }
     std::string readFile(const std::string& name) const {
         std::ifstream in(dir_ + "/" + name);
         std::stringstream s;
@@ -77,13 +78,16 @@ TEST(Xterm, FiftyRowsAskedOfAnEightyByTwentyFiveWindowGiveAFiftyRowWindowAndEdit
     ASSERT_FALSE(window.empty());
     const std::string id = terminal_test::lines(window).front();
     x.xdotool("windowfocus --sync " + id);
-    sleep(1);  // the editor has asked its start-up questions
-    x.xdotool("key alt+F2");
-    x.xdotool("key End");
-    x.xdotool("key Return");
-    sleep(2);
-    x.xdotool("key F1");
-    x.xdotool("key y");
+    // The key log is opened once the start-up questions are answered; each key is waited
+    // for in it, so that a slow machine loses none.
+    ASSERT_TRUE(eventually([&] { return std::ifstream(x.path("keys")).good(); }));
+    std::size_t struck = 0;
+    for (const char* key : {"alt+F2", "End", "Return", "F1", "y"}) {
+        x.xdotool(std::string("key ") + key);
+        ++struck;
+        ASSERT_TRUE(eventually([&] { return terminal_test::lines(x.readFile("keys")).size() >= struck; }))
+            << key << " did not reach the editor";
+    }
     ASSERT_TRUE(eventually([&] { return !x.readFile("done").empty() || !x.readFile("size").empty(); }));
     eventually([&] { return x.readFile("pos").size() >= 7; });
     EXPECT_EQ(trimmed(x.readFile("size")), "50 80") << "the window took 50 rows";

@@ -1,0 +1,68 @@
+#pragma once
+// What the random-key tests share: a case drawn from a seed (a text, a cursor outside any
+// line break, a screen size, the split view or not), the editor started on it, and the
+// text shown with its control bytes readable in a failure message.
+#include <random>
+#include <string>
+
+#include "core/editor_state.h"
+#include "core/line_rules.h"
+#include "screen/windows.h"
+#include "tests/headless/headless.h"
+
+namespace randomcases {
+
+inline const int SIZES[][2] = {{80, 25}, {40, 12}, {60, 14}};
+
+struct Case {
+    std::string text;
+    std::size_t cursor = 0;
+    int columns = 80, rows = 25;
+    bool split = false;
+};
+
+// A cursor anywhere in the text but between a CR and the LF that ends a CR text's line.
+inline std::size_t randomCursor(const std::string& text, core::LineBreak b, std::mt19937& rng) {
+    std::size_t cursor = rng() % (text.size() + 1);
+    if (b == core::LineBreak::Cr && cursor > 0 && cursor < text.size() &&
+        text[cursor - 1] == '\r' && text[cursor] == '\n')
+        ++cursor;
+    return cursor;
+}
+
+// The size and the view drawn from the seed, after the text and the cursor.
+inline Case randomCase(std::string text, core::LineBreak b, std::mt19937& rng, unsigned splitOneIn) {
+    Case c;
+    c.cursor = randomCursor(text, b, rng);
+    c.text = std::move(text);
+    const auto& size = SIZES[rng() % std::size(SIZES)];
+    c.columns = size[0];
+    c.rows = size[1];
+    c.split = rng() % splitOneIn == 0;
+    return c;
+}
+
+// Start-up on the case's text (read as a file with that line break would be), the view
+// split in the middle when the case asks for it. New texts get the given line break. The
+// text's characters are the given ones (code page 437 unless told).
+inline void startOn(headless::Headless& h, const Case& c, core::LineBreak b,
+                    core::LineBreak newTexts = core::LineBreak::Cr,
+                    core::Charset characters = core::Charset::Cp437) {
+    app::StartUpRequest request;
+    request.newTexts = newTexts;
+    h.start(request);
+    h.setText(c.text.substr(0, c.cursor) + "|" + c.text.substr(c.cursor), b, characters);
+    if (c.split) {
+        core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
+        screen::relayoutWindows();
+    }
+}
+
+inline std::string shown(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    return out;
+}
+
+}  // namespace randomcases
