@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "app/key_dispatch.h"
 #include "core/abandon.h"
@@ -9,8 +10,10 @@
 #include "core/editor_state.h"
 #include "core/invariants.h"
 #include "core/keyboard.h"
+#include "core/line_counting.h"
 #include "core/text_buffer.h"
 #include "core/two_files.h"
+#include "core/typed_run.h"
 #include "files/loading.h"
 #include "modes/text_modes.h"
 #include "prompt/critical_error.h"
@@ -43,6 +46,26 @@ bool idleStep() {
     if (screen::followScreenSize()) return true;
     screen::refreshStatus();
     return false;
+}
+
+// A typed key, with the typed keys already queued behind it (a paste): they go in with one
+// move of the text, as they would have one by one. A typed character beyond ASCII, and
+// every key typed into a UTF-8 text, goes in by itself.
+void typeQueued(const KeyCode& key) {
+    if (key.character) {
+        typeCharacter(key.character);
+        return;
+    }
+    const std::uint8_t first = key.code;
+    const std::optional<KeyCode> next = queuedKey();
+    if (!next || !typesIntoText(*next) || slot().charset == Charset::Utf8) {
+        typeChar(first);
+        return;
+    }
+    std::vector<std::uint8_t> run{first};
+    for (std::optional<KeyCode> k = next; k && typesIntoText(*k); k = queuedKey())
+        run.push_back(getKey().code);
+    typeRun(run.data(), run.size());
 }
 
 // One pass: bring the screen up to date, wait for a key, act on it. True when the
@@ -83,10 +106,8 @@ bool pass() {
             deleteChar();
             leaveLineBreak();
         }
-    } else if (key.character) {
-        typeCharacter(key.character);
     } else {
-        typeChar(key.code);
+        typeQueued(key);
     }
     if (invariantsCheckedAfterEveryKey()) checkInvariants();
     return end;
@@ -137,6 +158,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.fileName.clear();
     s.lineBreak = request.newTexts;
     s.charset = request.newTextCharacters;
+    indexNewText();
     // Covered by the retry question like every other load: abandoned, the editor starts on
     // what the loads left.
     mainLoop([names = request.fileNames, characters = request.namedFileCharacters] {

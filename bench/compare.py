@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
-"""VEK beside vim, nano and micro, as a user meets them, all measured in one run.
+"""VEK beside vim, neovim, nano, micro, dte, ne and mcedit, as a user meets them, all
+measured in one run.
 
 Each editor is started in a private tmux server on the same generated file (CR LF lines of
 typical lengths) in a window of the same size, with the file's bytes read once just before
 so that every editor finds them in the page cache. For each editor and file it measures:
 
   first screen  from starting the editor until the file's first line shows in the pane
-  end key       from sending the editor's end-of-text key until the last line shows
+  end key       from sending the editor's end-of-text key until the last line shows; the
+                start-of-text key likewise; both again once a second has passed since the
+                first screen, and after one key typed at the start
+  typed key     one character typed at the start of the text until it shows
+  paste         10 000 characters pasted at the start (tmux paste-buffer, in brackets
+                where the editor asks for them) until their last line shows
   peak memory   VmHWM of the editor's own process (tmux is not counted)
   idle CPU      utime + stime of the editor over IDLE seconds of doing nothing, once the
                 last line shows
 
-and prints one table with VEK's figures as ratios to each peer's. bench/compare installs
-what this needs and builds VEK first; see bench/README.md.
+and prints one table with VEK's figures as ratios to the best peer's, and the typed key
+beside a plain memmove of the whole text. bench/compare installs what this needs and
+builds VEK first; see bench/README.md.
 
-    compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,nano,micro]
+    compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,neovim,...]
                [--runs 3] [--idle 10] [--columns 80] [--rows 25]
 
 The editor vek-lf (not among the default ones) is VEK on the same text with LF line ends,
 a file of its own beside the CR LF one: --editors vek,vek-lf puts the two side by side.
 """
 import argparse
+import ctypes
 import os
 import shutil
 import signal
@@ -32,21 +40,36 @@ import time
 MB = 1 << 20
 FIRST_LINE = "The first line of the text."
 LAST_LINE = "The last line of the text."
+TYPED = "Q"  # the one key typed at the start; then the first line reads TYPED + FIRST_LINE
+PASTE_CHARACTERS = 10000
+PASTE_END = "The end of the paste."
+SETTLED = 1.0  # seconds after the first screen for the jumps "once loaded"
 WORDS = ["alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "]
 
-# How each editor is started on a file and what it takes for "to the end of the text".
-# The keys are tmux key names: C-NPage is Ctrl-PgDn.
+# How each editor is started on a file, what it takes for "to the end of the text" and
+# "to its start", and, for an editor with modes, the keys into and out of the mode that
+# types (with the text it then shows). The keys are tmux key names: C-NPage is Ctrl-PgDn.
 EDITORS = {
-    "vek": {"argv": lambda vek, f: [vek, f], "end_key": ["C-NPage"]},
-    "vek-lf": {"argv": lambda vek, f: [vek, lf_twin_path(f)], "end_key": ["C-NPage"]},
-    "vim": {"argv": lambda vek, f: ["vim", f], "end_key": ["G"]},
-    "nano": {"argv": lambda vek, f: ["nano", f], "end_key": ["C-End"]},
-    "micro": {"argv": lambda vek, f: ["micro", f], "end_key": ["C-End"]},
+    "vek": {"argv": lambda vek, f: [vek, f], "end_key": ["C-NPage"], "start_key": ["C-PPage"]},
+    "vek-lf": {"argv": lambda vek, f: [vek, lf_twin_path(f)], "end_key": ["C-NPage"], "start_key": ["C-PPage"]},
+    "vim": {"argv": lambda vek, f: ["vim", f], "end_key": ["G"], "start_key": ["g", "g"],
+            "insert": (["i"], "-- INSERT --"), "leave": ["Escape"]},
+    "neovim": {"argv": lambda vek, f: ["nvim", f], "end_key": ["G"], "start_key": ["g", "g"],
+               "insert": (["i"], "-- INSERT --"), "leave": ["Escape"]},
+    "nano": {"argv": lambda vek, f: ["nano", f], "end_key": ["C-End"], "start_key": ["C-Home"]},
+    "micro": {"argv": lambda vek, f: ["micro", f], "end_key": ["C-End"], "start_key": ["C-Home"]},
+    "dte": {"argv": lambda vek, f: ["dte", f], "end_key": ["M-e"], "start_key": ["M-b"]},
+    "ne": {"argv": lambda vek, f: ["ne", f], "end_key": ["M-e"], "start_key": ["M-a"]},
+    "mcedit": {"argv": lambda vek, f: ["mcedit", f], "end_key": ["C-End"], "start_key": ["C-Home"],
+               # Asks whether to open a file over its threshold (64 MB by default).
+               "largest": 64 * (1 << 20)},
 }
 # Resident memory each is expected to need, as a multiple of the file: a run is skipped
 # when the machine cannot give that much without swapping.
-MEMORY_FACTOR = {"vek": 1.1, "vek-lf": 1.1, "vim": 1.5, "nano": 3.0, "micro": 5.0}
-TIMEOUT = 300.0  # seconds for a first screen or an end key before the run is given up
+MEMORY_FACTOR = {"vek": 1.1, "vek-lf": 1.1, "vim": 1.5, "neovim": 1.5, "nano": 3.0, "micro": 5.0, "dte": 3.0,
+                 "ne": 3.0, "mcedit": 3.0}
+TIMEOUT = 60.0  # seconds for a first screen or an end key before the run is given up
+STEP_TIMEOUT = 60.0  # the same for each later step (keys, the paste)
 
 
 class Skip(Exception):
@@ -69,6 +92,19 @@ def typical_chunk(lines):
         out.append("".join(WORDS[(w + i) % 6] for i in range(words)).rstrip() + "\r\n")
         w += words
     return "".join(out).encode()
+
+
+def paste_text():
+    """PASTE_CHARACTERS characters of the same typical lines (LF between them, as a
+    terminal's selection has them), the last line ending in PASTE_END."""
+    lines = typical_chunk(400).decode().split("\r\n")
+    tail = PASTE_END + " "
+    out = ""
+    for line in lines:
+        if len(out) + len(line) + 1 + 60 > PASTE_CHARACTERS:
+            break
+        out += line + "\n"
+    return out + "x" * (PASTE_CHARACTERS - len(out) - len(tail)) + tail
 
 
 def lf_twin_path(path):
@@ -121,9 +157,11 @@ class Tmux:
             raise RuntimeError(f"tmux {' '.join(args)}: {r.stderr.strip()}")
         return r.stdout
 
-    def start(self, session, argv):
+    def start(self, session, argv, cwd):
+        # In the files' directory: what an editor leaves beside its file (an autosave, a
+        # swap file) goes where the restore between starts clears it.
         out = self.call("new-session", "-d", "-s", session, "-x", str(self.columns), "-y", str(self.rows),
-                        "-P", "-F", "#{pane_pid}", "--", *argv)
+                        "-c", cwd, "-P", "-F", "#{pane_pid}", "--", *argv)
         return int(out.strip())
 
     def screen(self, session):
@@ -131,6 +169,14 @@ class Tmux:
 
     def keys(self, session, keys):
         self.call("send-keys", "-t", session, *keys)
+
+    def load_buffer(self, path):
+        self.call("load-buffer", "-b", "paste", path)
+
+    def paste(self, session):
+        # -p: in brackets, where the program asked for bracketed paste; LFs become CRs, as
+        # a terminal sends Enter.
+        self.call("paste-buffer", "-p", "-b", "paste", "-t", session)
 
     def stop(self, session):
         self.call("kill-session", "-t", session, capture=True)
@@ -161,15 +207,15 @@ def peak_resident(pid):
     return 0
 
 
-def wait_for(tmux, session, pid, text, since):
+def wait_for(tmux, session, pid, text, since, timeout=TIMEOUT):
     """Seconds from `since` until `text` shows in the pane."""
     while True:
         if text in tmux.screen(session):
             return time.perf_counter() - since
         if not alive(pid):
             raise Skip("the editor ended")
-        if time.perf_counter() - since > TIMEOUT:
-            raise Skip(f"nothing after {TIMEOUT:.0f} s")
+        if time.perf_counter() - since > timeout:
+            raise Skip(f"nothing after {timeout:.0f} s")
         time.sleep(0.001)
 
 
@@ -206,20 +252,55 @@ class State:
                 os.remove(os.path.join(self.files, name))
 
 
-def measure(tmux, editor, argv, path, idle, state=None):
-    """One start of an editor on a file: the figures as a dict."""
+def measure(tmux, editor, argv, path, idle, state=None, paste=None):
+    """One start of an editor on a file: the figures as a dict. After the first screen:
+    the end and start keys at once, again once SETTLED seconds have passed since the first
+    screen, one key typed at the start, the end and start keys after it, and a paste at
+    the start."""
     if state:
         state.restore([path, lf_twin_path(path)])
     read_through(lf_twin_path(path) if editor == "vek-lf" else path)
     session = "run"
+    ed = EDITORS[editor]
     since = time.perf_counter()
-    pid = tmux.start(session, argv)
+    pid = tmux.start(session, argv, os.path.dirname(path))
+
+    def timed(keys, text, send=None):
+        t0 = time.perf_counter()
+        (send or (lambda: tmux.keys(session, keys)))()
+        return wait_for(tmux, session, pid, text, t0, STEP_TIMEOUT)
+
+    def typing(on):
+        if "insert" not in ed:
+            return
+        if on:
+            keys, shown = ed["insert"]
+            tmux.keys(session, keys)
+            wait_for(tmux, session, pid, shown, time.perf_counter(), STEP_TIMEOUT)
+        else:
+            tmux.keys(session, ed["leave"])
+            t0 = time.perf_counter()
+            while ed["insert"][1] in tmux.screen(session) and time.perf_counter() - t0 < 5:
+                time.sleep(0.005)
+
     try:
         first = wait_for(tmux, session, pid, FIRST_LINE, since)
-        since = time.perf_counter()
-        tmux.keys(session, EDITORS[editor]["end_key"])
-        end = wait_for(tmux, session, pid, LAST_LINE, since)
-        figures = {"first": first, "end": end}
+        shown_at = time.perf_counter()
+        figures = {"first": first}
+        figures["end"] = timed(ed["end_key"], LAST_LINE)
+        if paste:
+            figures["start"] = timed(ed["start_key"], FIRST_LINE)
+            time.sleep(max(0.0, shown_at + SETTLED - time.perf_counter()))
+            figures["end_settled"] = timed(ed["end_key"], LAST_LINE)
+            figures["start_settled"] = timed(ed["start_key"], FIRST_LINE)
+            typing(True)
+            figures["typed"] = timed([TYPED], TYPED + FIRST_LINE)
+            typing(False)
+            figures["end_edited"] = timed(ed["end_key"], LAST_LINE)
+            figures["start_edited"] = timed(ed["start_key"], TYPED + FIRST_LINE)
+            typing(True)
+            tmux.load_buffer(paste)
+            figures["paste"] = timed(None, PASTE_END, lambda: tmux.paste(session))
         if idle:
             time.sleep(1.0)  # let a message or a timer of the editor settle
             ticks = cpu_ticks(pid)
@@ -233,23 +314,42 @@ def measure(tmux, editor, argv, path, idle, state=None):
         end_process(tmux, session, pid)
 
 
+def plain_memmove(size, runs):
+    """Seconds for one memmove of the whole text by one byte, in memory already faulted
+    in: what one typed key at the start of one block of text cannot beat."""
+    buf = ctypes.create_string_buffer(size + 1)
+    ctypes.memset(buf, 0x61, size + 1)
+    addr = ctypes.addressof(buf)
+    times = []
+    for _ in range(runs):
+        t0 = time.perf_counter()
+        ctypes.memmove(addr + 1, addr, size)
+        times.append(time.perf_counter() - t0)
+    return median(times)
+
+
 def median(values):
     v = sorted(values)
     return v[len(v) // 2]
 
 
-def run_editor(tmux, editor, vek, path, size, runs, idle, state):
+TIMES = ["first", "end", "start", "end_settled", "start_settled", "typed", "end_edited",
+         "start_edited", "paste"]
+
+
+def run_editor(tmux, editor, vek, path, size, runs, idle, state, paste):
+    largest = EDITORS[editor].get("largest")
+    if largest and size > largest:
+        raise Skip(f"asks before it opens a file over {largest // MB} MB")
     need = MEMORY_FACTOR[editor] * size + 256 * MB
     if available_memory() < need:
         raise Skip(f"needs about {need / MB:.0f} MB, {available_memory() / MB:.0f} MB free")
     argv = EDITORS[editor]["argv"](vek, path)
-    results = [measure(tmux, editor, argv, path, idle if i == 0 else 0, state) for i in range(runs)]
-    return {
-        "first": median([r["first"] for r in results]),
-        "end": median([r["end"] for r in results]),
-        "peak": max(r["peak"] for r in results),
-        "idle": results[0].get("idle"),
-    }
+    results = [measure(tmux, editor, argv, path, idle if i == 0 else 0, state, paste) for i in range(runs)]
+    out = {k: median([r[k] for r in results]) for k in TIMES if k in results[0]}
+    out["peak"] = max(r["peak"] for r in results)
+    out["idle"] = results[0].get("idle")
+    return out
 
 
 def shown_time(t):
@@ -263,17 +363,31 @@ def shown_size(size):
 MEASURES = [
     ("first", "first screen", shown_time),
     ("end", "end-of-text key", shown_time),
+    ("start", "start-of-text key", shown_time),
+    ("end_settled", f"end-of-text key {SETTLED:.0f} s after the first screen", shown_time),
+    ("start_settled", f"start-of-text key {SETTLED:.0f} s after the first screen", shown_time),
+    ("typed", "one key typed at the start", shown_time),
+    ("end_edited", "end-of-text key after the key", shown_time),
+    ("start_edited", "start-of-text key after the key", shown_time),
+    ("paste", f"paste of {PASTE_CHARACTERS} characters at the start", shown_time),
     ("peak", "peak memory", lambda b: f"{b / MB:.0f} MB"),
     ("idle", "idle CPU", lambda c: f"{c * 100:.2f} %"),
 ]
 
 
+def best_peer(results, peers, size, key):
+    """The peer with the smallest figure on this row, and the figure."""
+    figures = [(r[key], p) for p in peers
+               for r in [results.get((p, size))] if isinstance(r, dict) and r.get(key) is not None]
+    return min(figures) if figures else None
+
+
 def print_table(results, sizes, editors, cores, columns, rows):
-    peers = [e for e in editors if e != "vek"]
+    peers = [e for e in editors if not e.startswith("vek")]
     print(f"{time.strftime('%Y-%m-%d')}, {cores} cores, {columns}×{rows} tmux window; "
-          "the ratios are VEK's figure over the peer's (below 1: VEK is faster or smaller)")
+          "the ratio is VEK's figure over the best peer's on the row (below 1: VEK is faster or smaller)")
     print()
-    head = ["file", "measure"] + editors + [f"VEK / {p}" for p in peers if "vek" in editors]
+    head = ["file", "measure"] + editors + (["best peer", "VEK / best"] if "vek" in editors and peers else [])
     print("| " + " | ".join(head) + " |")
     print("|" + "---|" * len(head))
     for size in sizes:
@@ -287,34 +401,66 @@ def print_table(results, sizes, editors, cores, columns, rows):
                     cells.append(fmt(r[key]))
                 else:
                     cells.append("")
-            if "vek" in editors:
+            if not any(isinstance(results.get((e, size)), dict) and results[(e, size)].get(key) is not None
+                       for e in editors):
+                continue
+            if "vek" in editors and peers:
                 v = results.get(("vek", size))
-                for p in peers:
-                    r = results.get((p, size))
-                    ok = isinstance(v, dict) and isinstance(r, dict) and v.get(key) is not None and r.get(key)
-                    cells.append(f"{v[key] / r[key]:.2f} ×" if ok else "")
+                best = best_peer(results, peers, size, key)
+                cells.append(best[1] if best else "")
+                ok = isinstance(v, dict) and v.get(key) is not None and best and best[0]
+                cells.append(f"{v[key] / best[0]:.2f} ×" if ok else "")
             print("| " + " | ".join(cells) + " |")
 
 
-def print_targets(results, sizes):
+def print_targets(results, sizes, memmoves):
     gb = 1024 * MB
+    peers = [e for (e, _) in results if not e.startswith("vek")]
     v, vim = results.get(("vek", gb)), results.get(("vim", gb))
-    if not isinstance(v, dict):
-        print("\nThe targets need VEK's figures on the 1 GB file.")
-        return
     print()
+    if memmoves:
+        print("One key typed at the start beside a plain memmove of the whole text (the limit of")
+        print("one block), measured in the same run:")
+        print()
+        print("| file | typed key | memmove | ratio |")
+        print("|---|---|---|---|")
+        for size, m in memmoves.items():
+            r = results.get(("vek", size))
+            if isinstance(r, dict) and r.get("typed") is not None:
+                print(f"| {shown_size(size)} | {shown_time(r['typed'])} | {m * 1000:.1f} ms | {r['typed'] / m:.2f} × |")
+        print()
     lines = []
-    if isinstance(vim, dict):
+    if isinstance(v, dict) and isinstance(vim, dict):
         faster = vim["first"] / v["first"]
         lines.append(("first screen of 1 GB at least 5 × faster than vim's", faster >= 5, f"{faster:.1f} × faster"))
-    limit = 1.05 * gb + 8 * MB
-    lines.append(("peak memory at most 1.05 × the file + 8 MB", v["peak"] <= limit,
-                  f"{v['peak'] / MB:.0f} MB of at most {limit / MB:.0f} MB"))
-    lines.append(("end-of-text key on 1 GB within 0.3 s", v["end"] <= 0.3, shown_time(v["end"])))
+    if isinstance(v, dict):
+        limit = 1.05 * gb + 8 * MB
+        lines.append(("peak memory at most 1.05 × the file + 8 MB", v["peak"] <= limit,
+                      f"{v['peak'] / MB:.0f} MB of at most {limit / MB:.0f} MB"))
+        lines.append(("end-of-text key on 1 GB within 0.3 s", v["end"] <= 0.3, shown_time(v["end"])))
+        for key, what in [("end_settled", f"{SETTLED:.0f} s after the first screen"), ("end_edited", "after an edit")]:
+            if v.get(key) is not None:
+                lines.append((f"end-of-text key on 1 GB {what} within 20 ms", v[key] <= 0.02, shown_time(v[key])))
+    ten = results.get(("vek", 10 * MB))
+    best = best_peer(results, set(peers), 10 * MB, "paste")
+    if isinstance(ten, dict) and ten.get("paste") is not None and best:
+        lines.append((f"paste at the start of 10 MB no slower than the best peer ({best[1]})",
+                      ten["paste"] <= best[0], f"{shown_time(ten['paste'])} against {shown_time(best[0])}"))
+    hundred = results.get(("vek", 100 * MB))
+    if isinstance(hundred, dict) and hundred.get("paste") is not None:
+        lines.append(("paste at the start of 100 MB shown within 0.1 s", hundred["paste"] <= 0.1,
+                      shown_time(hundred["paste"])))
+    for size, m in memmoves.items():
+        r = results.get(("vek", size))
+        if size >= 100 * MB and isinstance(r, dict) and r.get("typed") is not None:
+            lines.append((f"typed key at the start of {shown_size(size)} within 1.5 × the memmove",
+                          r["typed"] <= 1.5 * m, f"{r['typed'] / m:.2f} ×"))
     idle = [results[("vek", s)]["idle"] for s in sizes
             if isinstance(results.get(("vek", s)), dict) and results[("vek", s)].get("idle") is not None]
     if idle:
         lines.append(("idle CPU below 1 % of one core", max(idle) < 0.01, f"at most {max(idle) * 100:.2f} %"))
+    if not lines:
+        print("The targets need VEK's figures.")
     for what, met, figure in lines:
         print(f"- {what}: {'met' if met else 'MISSED'} ({figure})")
 
@@ -323,7 +469,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--vek", required=True)
     ap.add_argument("--sizes", default="10,100,1024", help="file sizes in MB")
-    ap.add_argument("--editors", default="vek,vim,nano,micro")
+    ap.add_argument("--editors", default=",".join(e for e in EDITORS if e != "vek-lf"))
     ap.add_argument("--runs", type=int, default=3, help="starts per editor and file; the median is shown")
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measured")
     ap.add_argument("--columns", type=int, default=80)
@@ -377,8 +523,11 @@ def main():
         if "vek-lf" in editors:
             os.remove(lf_twin_path(small))
         state.keep()
+        paste = os.path.join(work, "paste.txt")
+        with open(paste, "w") as f:
+            f.write(paste_text())
 
-        results = {}
+        results, memmoves = {}, {}
         for size in sizes:
             path = os.path.join(files, f"text-{shown_size(size).replace(' ', '')}.txt")
             print(f"writing {shown_size(size)}", file=sys.stderr)
@@ -389,15 +538,17 @@ def main():
             for e in editors:
                 print(f"  {e} on {shown_size(size)}", file=sys.stderr)
                 try:
-                    results[(e, size)] = run_editor(tmux, e, vek, path, size, args.runs, args.idle, state)
+                    results[(e, size)] = run_editor(tmux, e, vek, path, size, args.runs, args.idle, state, paste)
                 except Skip as why:
                     results[(e, size)] = f"skipped: {why}"
                     print(f"    skipped: {why}", file=sys.stderr)
             os.remove(path)  # only one big file (and its twin) on the disk at a time
             if "vek-lf" in editors:
                 os.remove(lf_twin_path(path))
+            if "vek" in editors and available_memory() > size + 256 * MB:
+                memmoves[size] = plain_memmove(size, args.runs)
         print_table(results, sizes, editors, os.cpu_count(), args.columns, args.rows)
-        print_targets(results, sizes)
+        print_targets(results, sizes, memmoves)
     finally:
         if tmux:
             tmux.shut_down()

@@ -1,5 +1,8 @@
 // One key at the start, the middle and the end of a 100 MB text: the main loop's pass, the
-// edit and the repaint, as a user's key costs them.
+// edit and the repaint, as a user's key costs them. One key at the start of 100 MB and
+// 1 GB beside a memmove of the whole text, the limit of one block. A paste of 10 000
+// characters (lines broken by Enter) at the start of 10 MB, 100 MB and 1 GB, all queued at
+// once as a terminal's paste arrives.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -9,6 +12,7 @@
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_rules.h"
+#include "core/paging.h"
 
 namespace {
 
@@ -50,8 +54,59 @@ void memmoveOfTheRest(benchmark::State& state) {
     }
 }
 
+std::size_t megabytes(const benchmark::State& state) {
+    return static_cast<std::size_t>(state.range(0)) * bench::MB;
+}
+
+void typedKeyAtStartOf(benchmark::State& state) {
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    placeCursor(START);
+    for (auto _ : state) {
+        h->keys("a");
+        h->run();
+    }
+}
+
+void memmoveOfAll(benchmark::State& state) {
+    std::string whyNot;
+    if (!bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot))
+        return state.SkipWithError(whyNot.c_str());
+    // The editor's own block: the same memory, already faulted in.
+    std::uint8_t* text = core::textBytes();
+    const std::size_t n = core::slot().textEnd - 1;
+    for (auto _ : state) {
+        std::memmove(text + 1, text, n);
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+constexpr std::size_t PASTE_CHARACTERS = 10000;
+
+void pasteAtStart(benchmark::State& state) {
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
+    std::erase(paste, '\n');  // a terminal pastes a line break as Enter
+    paste.resize(PASTE_CHARACTERS);
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::moveToTextStart();
+        h->run();
+        state.ResumeTiming();
+        h->burst(paste);
+        h->run();
+    }
+    state.SetLabel(std::to_string(core::slot().textEnd >> 20) + " MB");
+}
+
 }  // namespace
 
+BENCHMARK(typedKeyAtStartOf)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(memmoveOfAll)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteAtStart)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(typedKey)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);
 BENCHMARK(memmoveOfTheRest)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);
 BENCHMARK(downKey)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);

@@ -1,18 +1,27 @@
 // Loading a 100 MB and a 1 GB file to the first screen, and F7 Enter on it, beside the
-// plain read and write+fsync of the same bytes. Each reports the peak memory the step
+// plain read and write+fsync of the same bytes. The load also beside its limit: the file
+// read into fresh memory advised for huge pages, by the host's own reading threads; and
+// the time until the line index of the loaded text is counted too. Each reports the peak memory the step
 // added (the high-water mark of the resident set, reset before the step) against the
 // file's size. The files live in a scratch directory that goes at exit.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/editor_state.h"
+#include "platform/host/dos_files.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -89,20 +98,58 @@ void report(benchmark::State& state, std::size_t fileBytes, std::size_t peakByte
     state.counters["peak_per_file"] = static_cast<double>(peakBytes) / static_cast<double>(fileBytes);
 }
 
+// The limit of a load: the file read into fresh memory advised for huge pages, by the
+// host's own reading threads. Seconds; its freeing is not timed. Timed by the benchmark
+// when `timing` is given.
+std::optional<double> timedReadIntoHugePages(const std::string& name, std::size_t bytes,
+                                             std::optional<std::reference_wrapper<benchmark::State>> timing = {}) {
+    platform::host::HostDosFiles files;
+    const auto began = std::chrono::steady_clock::now();
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) return std::nullopt;
+    ::madvise(memory, bytes, MADV_HUGEPAGE);
+    const auto opened = files.openForReading(name);
+    const auto got = files.readWhole(opened.value, static_cast<std::uint8_t*>(memory), bytes, 65532);
+    files.close(opened.value);
+    benchmark::DoNotOptimize(memory);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (timing) timing->get().PauseTiming();
+    ::munmap(memory, bytes);
+    if (timing) timing->get().ResumeTiming();
+    if (!got.ok() || got.value != bytes) return std::nullopt;
+    return took;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each load is followed by its limit (untimed), so that both meet the same machine: their
+// medians' ratio is reported as per_limit.
 void loadToFirstScreenOf(benchmark::State& state, bool lf) {
     const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
     const std::string& name = textFile(bytes, lf);
     std::size_t peak = 0;
+    std::vector<double> loads, limits;
     for (auto _ : state) {
         PeakMemory memory;
-        headless::Headless h;
-        h.start(name);  // start-up, the load and the first screen; then the keys run out
+        const auto began = std::chrono::steady_clock::now();
+        auto h = std::make_unique<headless::Headless>();
+        h->start(name);  // start-up, the load and the first screen; then the keys run out
+        loads.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
         peak = std::max(peak, memory.addedBytes());
         if (core::slot().textEnd != bytes) state.SkipWithError("the file did not load");
         if ((core::slot().lineBreak == core::LineBreak::Lf) != lf)
             state.SkipWithError("the file's line break was not seen");
+        state.PauseTiming();  // the editor's end (the line count beside it, the text's memory)
+        h.reset();
+        if (const auto limit = timedReadIntoHugePages(name, bytes)) limits.push_back(*limit);
+        state.ResumeTiming();
     }
     report(state, bytes, peak);
+    state.counters["limit_ms"] = median(limits) * 1000;
+    if (!limits.empty()) state.counters["per_limit"] = median(loads) / median(limits);
 }
 
 void loadToFirstScreen(benchmark::State& state) { loadToFirstScreenOf(state, false); }
@@ -115,7 +162,8 @@ void plainRead(benchmark::State& state) {
     std::size_t peak = 0;
     for (auto _ : state) {
         PeakMemory memory;
-        std::vector<char> buffer(bytes);
+        auto owned = std::make_unique<std::vector<char>>(bytes);
+        std::vector<char>& buffer = *owned;
         const int fd = ::open(name.c_str(), O_RDONLY);
         std::size_t got = 0;
         for (ssize_t n; got < bytes && (n = ::read(fd, buffer.data() + got, bytes - got)) > 0;)
@@ -123,8 +171,35 @@ void plainRead(benchmark::State& state) {
         ::close(fd);
         benchmark::DoNotOptimize(buffer.data());
         peak = std::max(peak, memory.addedBytes());
+        state.PauseTiming();
+        owned.reset();
+        state.ResumeTiming();
     }
     report(state, bytes, peak);
+}
+
+void readIntoHugePages(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
+    const std::string& name = textFile(bytes);
+    for (auto _ : state) {
+        if (!timedReadIntoHugePages(name, bytes, state)) return state.SkipWithError("the read failed");
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes) / MB;
+}
+
+void loadUntilIndexed(benchmark::State& state) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * MB;
+    const std::string& name = textFile(bytes);
+    for (auto _ : state) {
+        auto h = std::make_unique<headless::Headless>();
+        h->start(name);
+        core::slot().lineIndex.settle();
+        if (core::slot().textEnd != bytes) state.SkipWithError("the file did not load");
+        state.PauseTiming();
+        h.reset();
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = static_cast<double>(bytes) / MB;
 }
 
 void saveWithF7(benchmark::State& state) {
@@ -195,9 +270,11 @@ void plainWriteAndFsync(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(loadToFirstScreen)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadToFirstScreen)->Arg(100)->Arg(1024)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(loadLfToFirstScreen)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainRead)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(readIntoHugePages)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(loadUntilIndexed)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveWithF7)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveWithF7SeveralNames)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(plainWriteAndFsync)->Arg(100)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,9 @@
 // Ctrl-PgDn from the start of a 100 MB and a 1 GB text (the jump, the count of the lines
-// passed and the repaint of the last screen), beside a memchr pass over the same bytes;
-// the same for the text with LF line ends, beside the CR LF one; and one PgDn.
+// passed and the repaint of the last screen), beside a memchr pass over the same bytes:
+// with the line index built, after an edit at the start, and while the index is still
+// being counted (the count made from the bytes, as before there was an index); the same
+// for the text with LF line ends, beside the CR LF one. The index's count of a whole text;
+// and one PgDn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +45,56 @@ void textEndKey(benchmark::State& state) { textEndKeyIn(state, core::LineBreak::
 // The same lines ending in lone LFs, as the host's files have them.
 void textEndKeyLf(benchmark::State& state) { textEndKeyIn(state, core::LineBreak::Lf); }
 
+// The text's line number at its end, as a fresh count has it.
+bool lineNumberAtEndIsRight() {
+    const std::uint8_t* text = core::textBytes();
+    return core::slot().lineNumber ==
+           1 + static_cast<std::size_t>(std::count(text, text + core::slot().textEnd, core::CR));
+}
+
+void textEndKeyAfterEdit(benchmark::State& state) {
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::moveToTextStart();
+        h->keys("a Enter");  // a line more at the start: every piece's count has moved
+        h->run();
+        state.ResumeTiming();
+        h->keys("C-PgDn");
+        h->run();
+    }
+    if (!lineNumberAtEndIsRight()) state.SkipWithError("wrong line number at the end");
+}
+
+void textEndKeyWhileCounted(benchmark::State& state) {
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    core::FileSlot& s = core::slot();
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::moveToTextStart();
+        h->run();
+        s.lineIndex.buildBeside(core::textBytes(), s.textEnd, core::CR);
+        state.ResumeTiming();
+        h->keys("C-PgDn");
+        h->run();
+    }
+    s.lineIndex.settle();
+    if (!lineNumberAtEndIsRight()) state.SkipWithError("wrong line number at the end");
+}
+
+void indexWholeText(benchmark::State& state) {
+    std::string whyNot;
+    if (!bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot))
+        return state.SkipWithError(whyNot.c_str());
+    core::FileSlot& s = core::slot();
+    for (auto _ : state) s.lineIndex.build(core::textBytes(), s.textEnd, core::CR);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.textEnd));
+}
+
 void memchrOverWholeText(benchmark::State& state) {
     const std::size_t bytes = megabytes(state);
     std::string whyNot;
@@ -77,4 +130,7 @@ void pageDownKey(benchmark::State& state) {
 BENCHMARK(memchrOverWholeText)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(textEndKey)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(textEndKeyLf)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(textEndKeyAfterEdit)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(textEndKeyWhileCounted)->Arg(1024)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(indexWholeText)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(pageDownKey)->Arg(100)->Unit(benchmark::kMicrosecond);

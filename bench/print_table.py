@@ -15,8 +15,14 @@ BASELINES = {
     "countLinesOverText": "memchrOverText",
     "textEndKey": "memchrOverWholeText",
     "textEndKeyLf": "textEndKey",
-    "loadToFirstScreen": "plainRead",
+    "loadToFirstScreen": "readIntoHugePages",
     "loadLfToFirstScreen": "loadToFirstScreen",
+    "loadUntilIndexed": "loadToFirstScreen",
+    "plainRead": "readIntoHugePages",
+    "typedKeyAtStartOf": "memmoveOfAll",
+    "textEndKeyAfterEdit": "textEndKey",
+    "textEndKeyWhileCounted": "memchrOverWholeText",
+    "indexWholeText": "memchrOverWholeText",
     "saveWithF7": "plainWriteAndFsync",
     "openFileList": "plainReaddir",
     "exactAbsentFirstByte": "memchrOverWholeText",
@@ -34,11 +40,25 @@ BASELINES = {
 # What a user must never wait longer for, in seconds.
 TARGETS = {
     "typedKey/0": (0.016, "one frame"),
-    "textEndKey/1024": (0.3, "0.3 s"),
-    "textEndKeyLf/1024": (0.3, "0.3 s"),
+    "textEndKey/1024": (0.02, "20 ms"),
+    "textEndKeyAfterEdit/1024": (0.02, "20 ms"),
+    "textEndKeyLf/1024": (0.02, "20 ms"),
+    "pasteAtStart/100": (0.1, "0.1 s"),
     "openFileList/100000": (0.2, "0.2 s"),
     "windowFrameShown/80/25": (0.016, "one frame"),
     "windowFrameShown/132/60": (0.016, "one frame"),
+}
+
+# At most this many times the yardstick of the same run.
+RATIO_TARGETS = {
+    "loadToFirstScreen/1024": (1.5, "1.5 × the limit"),
+    "typedKeyAtStartOf/100": (1.5, "1.5 × the memmove"),
+    "typedKeyAtStartOf/1024": (1.5, "1.5 × the memmove"),
+}
+
+# At most this many seconds more than the yardstick of the same run.
+LATER_TARGETS = {
+    "loadUntilIndexed/1024": (1.0, "indexed within 1 s of the first screen"),
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -98,7 +118,7 @@ def main():
     print("| benchmark | note | time | yardstick | its time | ratio | target |")
     print("|---|---|---|---|---|---|---|")
     for b in rows:
-        name = b["name"]
+        name = b["name"].split("/iterations:")[0]
         if b.get("error_occurred"):
             print(f"| {name} | {b.get('error_message', 'failed')} | | | | | |")
             continue
@@ -111,12 +131,25 @@ def main():
             notes.append(f"{b['cpu_percent']:.2f} % CPU")
         if "peak_per_file" in b:
             notes.append(f"peak {b['peak_per_file']:.3g} × the file")
+        if "per_limit" in b:
+            # The limit read after each load, on the same machine moment: the ratio of
+            # their medians says more than two benchmarks minutes apart.
+            notes.append(f"{b['per_limit']:.2f} × the huge-page read after each load "
+                         f"({shown(b['limit_ms'] / 1000)})")
         note = ", ".join(notes)
         target = ""
         if name in TARGETS:
             limit, what = TARGETS[name]
             target = f"{what}: {'met' if seconds(b) <= limit else 'missed'} ({seconds(b) / limit:.2f} ×)"
-        print(f"| {name} | {note} | {shown(seconds(b))} | {base['name'] if base else ''} | "
+        if name in RATIO_TARGETS and (r or "per_limit" in b):
+            limit, what = RATIO_TARGETS[name]
+            got = b.get("per_limit", r)
+            target = f"{what}: {'met' if got <= limit else 'missed'} ({got:.2f} ×)"
+        if name in LATER_TARGETS and base:
+            limit, what = LATER_TARGETS[name]
+            later = seconds(b) - seconds(base)
+            target = f"{what}: {'met' if later <= limit else 'missed'} ({shown(max(later, 0))} later)"
+        print(f"| {b['name']} | {note} | {shown(seconds(b))} | {base['name'] if base else ''} | "
               f"{shown(seconds(base)) if base else ''} | {f'{r:.2f} ×' if r else ''} | {target} |")
 
 

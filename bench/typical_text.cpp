@@ -8,6 +8,7 @@
 
 #include "core/paging.h"
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 
 namespace bench {
 
@@ -99,6 +100,8 @@ headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int ro
     fillTypicalText(e->blocks.address(s.textBlock), bytes, b);
     s.textEnd = bytes;
     s.capacity = bytes;
+    core::indexNewText();
+    s.lineIndex.settle();  // the benchmarks measure the editor with its index built
     s.redrawFlags |= core::redraw::WINDOW;
     h = {std::move(e), bytes, columns, rows, b};
     return h.editor.get();

@@ -30,8 +30,8 @@ inline constexpr std::uint8_t SUBSTITUTE_GLYPH = 0xFE;
 
 // The convention of a text read from a file: a UTF-8 text when its bytes are valid UTF-8
 // and hold a multi-byte sequence, a code page 437 text when any byte is not; a text of
-// ASCII alone follows its line break (UTF-8 in an LF text). Fed piece by piece as the file
-// is read, like LineBreakScan; a sequence may run across two pieces.
+// ASCII alone follows its line break (UTF-8 in an LF text). May be fed piece by piece; a
+// sequence may run across two pieces.
 class CharsetScan {
 public:
     void add(const std::uint8_t* bytes, std::size_t n);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/line_index.h"
 #include "platform/machine.h"
 
 namespace core {
@@ -83,6 +84,7 @@ struct FileSlot {
     Offset countFrom = 0;            // start of the stretch whose line ends are counted
     Offset countLength = 0;          // length of that stretch
     int firstTextRow = 1;            // screen row of the window's first text line
+    LineIndex lineIndex;             // line breaks per piece of the text, kept by every change
 };
 
 // The find and replacement texts, kept from one search command to the next.

@@ -57,6 +57,9 @@ void checkInvariants() {
         broken("the cursor's line is on cursorRow");
     if (s.cursorCol < 0 || s.cursorCol >= ed().screenColumns) broken("cursorCol on the screen");
     if (s.hScroll % 8 != 0) broken("hScroll a multiple of 8");
+    if (s.lineIndex.breakByte() != t.lineEnd) broken("the line index counts the text's line ends");
+    if (s.lineIndex.complete() && !s.lineIndex.agreesWith(t.bytes, t.end))
+        broken("the line index counts the line ends of every piece");
 }
 
 void checkInvariantsAfterEveryKey(bool on) { afterEveryKey = on; }

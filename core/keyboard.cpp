@@ -11,16 +11,33 @@ bool keyAvailable() {
     return !r.zeroFlag;
 }
 
+namespace {
+
+KeyCode classify(std::uint16_t word) {
+    const auto scanCode = static_cast<std::uint8_t>(word >> 8);
+    const auto ch = static_cast<std::uint8_t>(word & 0xFF);
+    if (word == 0x00E0) return {0xE0, false};  // E0h typed on the numeric pad
+    if (ch == 0xE0 || ch == 0x00) return {scanCode, true};
+    return {ch, false};
+}
+
+}  // namespace
+
 KeyCode getKey() {
     platform::Registers r;
     r.ax = 0x1000;
     machine().bios.keyboard(r);
-    const std::uint8_t scanCode = r.ah();
-    const std::uint8_t ch = r.al();
-    if (const char32_t c = machine().bios.keyCharacter()) return {ch, false, c};
-    if (r.ax == 0x00E0) return {0xE0, false};  // E0h typed on the numeric pad
-    if (ch == 0xE0 || ch == 0x00) return {scanCode, true};
-    return {ch, false};
+    if (const char32_t c = machine().bios.keyCharacter())
+        return {static_cast<std::uint8_t>(r.ax & 0xFF), false, c};
+    return classify(r.ax);
+}
+
+std::optional<KeyCode> queuedKey() {
+    platform::Registers r;
+    r.setAh(platform::keyboard_bios::PEEK_QUEUED);
+    machine().bios.keyboard(r);
+    if (r.zeroFlag) return std::nullopt;
+    return classify(r.ax);
 }
 
 std::uint8_t readShiftFlags() {

@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard as the editor reads it through the BIOS.
 #include <cstdint>
+#include <optional>
 
 #include "platform/bios_data.h"
 
@@ -26,6 +27,11 @@ struct KeyCode {
 
 bool keyAvailable();
 KeyCode getKey();
+// The key that getKey would take next, when one is queued already; never waits and never
+// lets the screen be shown.
+std::optional<KeyCode> queuedKey();
+// A key that typeChar takes: every character but Backspace.
+constexpr bool typesIntoText(KeyCode k) { return !k.extended && k.code != character::BACKSPACE; }
 // The shift-flag byte (int 16h function 02h), with insertMode brought in step with it.
 std::uint8_t readShiftFlags();
 // A Shift key, left or right, is held now.

@@ -3,6 +3,7 @@
 #include "core/paging.h"
 
 #include "core/cursor_moves.h"
+#include "core/line_counting.h"
 #include "core/display.h"
 #include "core/line_rules.h"
 
@@ -17,7 +18,7 @@ int pageLines() { return ed().lastTextRow - slot().firstTextRow - 4; }
 void countLines() {
     display().showWorking();
     FileSlot& s = slot();
-    s.lineNumber += countLineEnds(activeText(), s.countFrom, s.countLength);
+    s.lineNumber += lineEndsIn(s.countFrom, s.countLength);
 }
 
 void movePageDown() {

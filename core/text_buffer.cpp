@@ -9,15 +9,35 @@
 
 namespace core {
 
-bool openGap(Offset n) {
+bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offset newLength) {
     FileSlot& s = slot();
-    const Offset needed = s.textEnd + n;
-    if (needed < s.textEnd) return false;  // beyond any memory
-    if (!growTextBlock(needed)) return false;
+    s.lineIndex.settle();  // a count beside the editor may still read the text
+    const Offset oldEnd = s.textEnd;
+    const Offset tail = at + oldLength;
+    if (newLength > oldLength) {
+        const Offset needed = oldEnd + (newLength - oldLength);
+        if (needed < oldEnd) return false;  // beyond any memory
+        if (!growTextBlock(needed)) return false;
+    }
     std::uint8_t* text = textBytes();
-    std::memmove(text + s.cursor + n, text + s.cursor, s.textEnd - s.cursor);
-    s.textEnd = needed;
-    s.redrawFlags |= redraw::MODIFIED;
+    const std::size_t oldBreaks = countByte(text + at, oldLength, s.lineIndex.breakByte());
+    if (newLength != oldLength) std::memmove(text + at + newLength, text + tail, oldEnd - tail);
+    if (newLength) std::memcpy(text + at, source, newLength);
+    s.textEnd = oldEnd - oldLength + newLength;
+    s.lineIndex.replaced(text, s.textEnd, at, oldLength, newLength, oldBreaks);
+    return true;
+}
+
+void removeBytes(Offset at, Offset n) { replaceBytes(at, n, nullptr, 0); }
+
+void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks) {
+    FileSlot& s = slot();
+    s.lineIndex.replaced(textBytes(), s.textEnd, at, length, length, oldBreaks);
+}
+
+bool openGap(Offset n, const std::uint8_t* source) {
+    if (!replaceBytes(slot().cursor, 0, source, n)) return false;
+    slot().redrawFlags |= redraw::MODIFIED;
     adjustBookmarkForInsert(n);
     return true;
 }
@@ -25,6 +45,7 @@ bool openGap(Offset n) {
 bool growTextBlock(Offset needed) {
     FileSlot& s = slot();
     if (needed <= s.capacity) return true;
+    s.lineIndex.settle();  // the block may move under a count beside the editor
     display().showWorking();
     const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
     if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) return false;
@@ -41,18 +62,16 @@ void typeBytes(const std::uint8_t* c, Offset n) {
     FileSlot& s = slot();
     const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
                            t.at(s.cursor) != t.lineEnd && (c[0] != TAB || t.at(s.cursor) == TAB);
-    const Offset replaced = overwrite ? nextCharacter(t, s.cursor) - s.cursor : 0;
-    if (n > replaced) {
-        if (!openGap(n - replaced)) return;  // the key is lost
-    } else if (n < replaced) {
-        std::uint8_t* text = textBytes();
-        const Offset gone = replaced - n;
-        std::memmove(text + s.cursor + n, text + s.cursor + replaced, s.textEnd - s.cursor - replaced);
-        s.textEnd -= gone;
-        adjustBookmarkForDelete(gone);
+    if (overwrite) {
+        const Offset replaced = nextCharacter(t, s.cursor) - s.cursor;
+        if (!replaceBytes(s.cursor, replaced, c, n)) return;  // the key is lost
+        // A bookmark after the character moves with the bytes behind it.
+        if (n > replaced) adjustBookmarkForInsertAt(s.cursor + 1, n - replaced);
+        if (n < replaced) adjustBookmarkForDeleteAt(s.cursor + n, replaced - n);
+    } else if (!openGap(n, c)) {
+        return;  // the key is lost
     }
     std::uint8_t* text = textBytes();
-    std::memcpy(text + s.cursor, c, n);
     // An LF right after a lone CR joins it into one line break: the line that began at
     // the LF now begins after it.
     if (t.lineEnd == CR && c[0] == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
@@ -98,8 +117,7 @@ void typeCharacter(char32_t c) {
 void insertLineBreak() {
     FileSlot& s = slot();
     const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
-    if (!openGap(lineBreak.size())) return;
-    std::memcpy(textBytes() + s.cursor, lineBreak.data(), lineBreak.size());
+    if (!openGap(lineBreak.size(), reinterpret_cast<const std::uint8_t*>(lineBreak.data()))) return;
     display().redrawFromCursorLine();
     cursorLineStart();
     cursorDown();
@@ -115,8 +133,7 @@ void deleteChar() {
     const Offset n = nextCharacter(t, s.cursor) - s.cursor;  // a UTF-8 character goes whole
     recordDeleted(text + s.cursor, n);
     const bool lfFollows = t.crText() && s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
-    std::memmove(text + s.cursor, text + s.cursor + n, s.textEnd - s.cursor - n);
-    s.textEnd -= n;
+    removeBytes(s.cursor, n);
     adjustBookmarkForDelete(n);
     if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
@@ -129,9 +146,8 @@ void deleteChar() {
 }
 
 void insertText(const std::uint8_t* source, Offset n) {
-    if (!openGap(n)) return;
+    if (!openGap(n, source)) return;
     FileSlot& s = slot();
-    if (n) std::memcpy(textBytes() + s.cursor, source, n);
     setWindowForCursor(s.cursor, s.cursorRow);
     s.redrawFlags |= redraw::WINDOW;
 }

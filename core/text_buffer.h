@@ -7,9 +7,19 @@
 
 namespace core {
 
-// Room for n bytes at the cursor, growing the block in BLOCK_STEPs. On failure nothing
-// has changed.
-bool openGap(Offset n);
+// Room for n bytes at the cursor, growing the block in BLOCK_STEPs, filled with the n bytes
+// of source. On failure nothing has changed.
+bool openGap(Offset n, const std::uint8_t* source);
+// The one change of bytes every command makes through: the oldLength bytes at `at` become
+// the newLength bytes of source, the rest of the text moving once. The line index follows;
+// the cursor, the bookmark and the flags are the caller's. False, with nothing changed,
+// when the block cannot grow (" Working" is shown before it tries).
+bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offset newLength);
+// The one way bytes leave the text: n bytes at `at`.
+void removeBytes(Offset at, Offset n);
+// The bytes [at, at + length) were rewritten where they stand (the case commands): the line
+// index counts them again. oldBreaks: the line breaks they held before.
+void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks);
 // The active block grown, in BLOCK_STEPs, to hold at least `needed` bytes; " Working" while
 // it grows. On failure nothing has changed.
 bool growTextBlock(Offset needed);

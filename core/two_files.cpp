@@ -5,6 +5,7 @@
 #include "core/cursor_moves.h"
 #include "core/display.h"
 #include "core/editor_state.h"
+#include "core/line_rules.h"
 
 namespace core {
 
@@ -21,6 +22,7 @@ bool exchangeSlots() {
         e.other.fileName.clear();
         e.other.lineBreak = e.newTextBreak;
         e.other.charset = e.newTextCharset;
+        e.other.lineIndex.build(nullptr, 0, lineEndByte(e.other.lineBreak));
     }
     if (s.firstTextRow != 1) {
         // Drawn from the top of the screen: what stays visible of it above the lower

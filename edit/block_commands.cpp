@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "core/cursor_moves.h"
+#include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "core/marked_block.h"
 #include "core/text_buffer.h"
@@ -56,12 +57,9 @@ Outcome cutBlock() {
     s.cursor = start;
     adjustBookmarkForDelete(n);
     // The cursor stood at one end of the block; at the far end it loses the block's lines.
-    s.lineNumber -= countLineEnds(activeText(), start, wasAt - start);
-    const Offset oldEnd = s.textEnd;
-    s.textEnd -= n;
+    s.lineNumber -= lineEndsIn(start, wasAt - start);
     screen::showWorking();
-    std::uint8_t* text = textBytes();
-    std::memmove(text + start, text + end, oldEnd - end);
+    removeBytes(start, end - start);
     setWindowForCursor(start, s.cursorRow);
     leaveLineBreak();
     toggleMark();
@@ -72,8 +70,7 @@ Outcome cutBlock() {
 Outcome pasteClipboard() {
     const EditorState& e = ed();
     const std::size_t n = e.clipboardLength;
-    if (n == 0 || !openGap(n)) return Outcome::CarryOn;
-    std::memcpy(textBytes() + slot().cursor, machine().blocks.address(e.clipboard), n);
+    if (n == 0 || !openGap(n, machine().blocks.address(e.clipboard))) return Outcome::CarryOn;
     screen::redrawFromCursorLine();
     leaveLineBreak();
     return Outcome::CarryOn;

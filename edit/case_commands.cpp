@@ -1,6 +1,8 @@
 // UCASE and LCASE: the marked block, or the character at the cursor. Plain ASCII letters
 // only; bytes of 80h and above are left alone.
 #include "core/cursor_moves.h"
+#include "core/line_counting.h"
+#include "core/text_buffer.h"
 #include "core/marked_block.h"
 #include "edit/commands.h"
 #include "screen/function_key_bar.h"
@@ -23,12 +25,19 @@ void convertCase() {
     std::uint8_t* text = textBytes();
     if (s.marking) {
         screen::showWorking();
+        s.lineIndex.settle();
+        const Offset n = s.blockEnd - s.blockStart;
+        const std::size_t breaks = lineEndsIn(s.blockStart, n);
         for (Offset p = s.blockStart; p < s.blockEnd; ++p) text[p] = convert(text[p]);
+        rewroteBytes(s.blockStart, n, breaks);
         toggleMark();
         s.redrawFlags |= redraw::MODIFIED;
         return;
     }
-    if (s.cursor < s.textEnd) text[s.cursor] = convert(text[s.cursor]);
+    if (s.cursor < s.textEnd) {
+        const std::uint8_t b = convert(text[s.cursor]);
+        replaceBytes(s.cursor, 1, &b, 1);
+    }
     s.redrawFlags |= redraw::CURSOR_LINE;
     // As with typing, so that pressing the key along a word keeps what Del removed.
     const std::size_t keep = ed().undoCount;

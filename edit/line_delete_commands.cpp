@@ -38,8 +38,7 @@ void deleteLineText(bool wholeLine) {
         std::uint8_t* text = textBytes();
         std::memcpy(e.lineUndoText.data(), text + s.cursor, n);
         adjustBookmarkForDelete(n);
-        std::memmove(text + s.cursor, text + s.cursor + n, s.textEnd - s.cursor - n);
-        s.textEnd -= n;
+        removeBytes(s.cursor, n);
         s.redrawFlags |= redraw::WINDOW | redraw::MODIFIED;
     }
     setWindowForCursor(s.cursor, s.cursorRow);

@@ -20,19 +20,18 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     HeldBlock block(blocks, blocks.allocate(bytes));
     if (block.get() == platform::NO_BLOCK) return std::nullopt;
 
+    // Never asks for more than the block holds, whatever the file does meanwhile.
     std::uint8_t* into = blocks.address(block.get());
-    std::size_t offset = 0;
+    const auto got = f.readWhole(file.handle(), into, bytes, READ_CHUNK);
+    if (!got.ok()) return std::nullopt;
+    const std::size_t offset = got.value;
+    // The first CR decides a CR text at once; only an LF text is read to its end for one.
     core::LineBreakScan lineBreaks;
+    lineBreaks.add(into, offset);
+    // The characters are decided over the bytes just read, sixteen at a time; a file that
+    // is no UTF-8 is known at its first fault.
     core::CharsetScan characters;
-    // Never asks for more than the block has left, whatever the file does meanwhile.
-    while (offset < bytes) {
-        const auto got = f.read(file.handle(), into + offset, std::min(READ_CHUNK, bytes - offset));
-        if (!got.ok()) return std::nullopt;
-        if (got.value == 0) break;
-        lineBreaks.add(into + offset, got.value);
-        characters.add(into + offset, got.value);
-        offset += got.value;
-    }
+    characters.add(into, offset);
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
     const auto read = f.attributesOf(file.handle());
     return FileBlock{block.keep(), offset, lineBreaks, characters,

@@ -23,8 +23,8 @@ struct FileBlock {
 // The whole file in a new block of exactly its size. Bytes the file gains while it is
 // read are not taken; when it shrinks meanwhile the block shrinks with it, so it never
 // holds bytes that were not read. Fails, with no block left over, when the file cannot be
-// opened, sized, held in memory or read. The line break and the characters are decided in
-// the same pass, each piece looked at while it is still in the cache.
+// opened, sized, held in memory or read. The line break and the characters are decided
+// from the bytes read.
 std::optional<FileBlock> readFileIntoBlock(const std::string& name);
 
 // True when the file can be opened for reading.

@@ -1,6 +1,7 @@
 #include "files/loading.h"
 
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "core/paging.h"
 #include "files/file_names.h"
@@ -16,6 +17,7 @@ bool loadFile(const std::string& name, std::optional<core::Charset> characters) 
     const auto loaded = readFileIntoBlock(name);
     if (!loaded) return prompt::showError("can't read file");
     core::FileSlot& s = core::slot();
+    s.lineIndex.settle();  // a count of the old text may still read it
     const platform::BlockHandle old = s.textBlock;
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
@@ -26,6 +28,7 @@ bool loadFile(const std::string& name, std::optional<core::Charset> characters) 
     s.onDisk = loaded->file;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
+    core::indexNewText();
     s.redrawFlags |= core::redraw::FILE_NAME;
     return true;
 }
@@ -43,6 +46,7 @@ void clearSlot() {
     s.lineNumber = 1;
     s.redrawFlags |= core::redraw::FILE_NAME;
     platform::MemoryBlocks& blocks = core::machine().blocks;
+    core::indexNewText();
     s.capacity = blocks.resize(s.textBlock, core::BLOCK_STEP) ? core::BLOCK_STEP
                                                                : blocks.size(s.textBlock);
     core::moveToTextStart();

@@ -27,10 +27,8 @@ Outcome mergeFile() {
     }
     platform::MemoryBlocks& blocks = core::machine().blocks;
     HeldBlock merged(blocks, loaded->block);
-    if (!core::openGap(loaded->size)) return core::Outcome::CarryOn;
+    if (!core::openGap(loaded->size, blocks.address(merged.get()))) return core::Outcome::CarryOn;
     core::FileSlot& s = core::slot();
-    std::uint8_t* text = core::textBytes();
-    if (loaded->size) std::memcpy(text + s.cursor, blocks.address(merged.get()), loaded->size);
     // A file that starts with LF, merged right after a lone CR, makes the two one line
     // break; the cursor may not stand inside it, so it goes to the line start after it,
     // where it was on the screen.

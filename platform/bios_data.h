@@ -43,6 +43,14 @@ inline constexpr std::uint8_t INSERT = 0x80;
 inline constexpr std::uint8_t EITHER_SHIFT = RIGHT_SHIFT | LEFT_SHIFT;
 }  // namespace shift
 
+// Keyboard BIOS (int 16h) functions beyond the PC's own.
+namespace keyboard_bios {
+// The key at the head of the queue as function 11h reports it (ZF set: none), except that
+// with the queue empty it returns at once: it neither shows the screen nor waits for the
+// frontend. A reader looks ahead with it at keys that are already queued.
+inline constexpr std::uint8_t PEEK_QUEUED = 0xF1;
+}  // namespace keyboard_bios
+
 // Scan codes of extended keys (int 16h function 10h, high byte).
 namespace scan {
 inline constexpr std::uint8_t F1 = 0x3B;

@@ -3,6 +3,7 @@
 // through int 21h, carried out by the host. Every name is a path in the host's one tree
 // ('/' separated); a relative name is relative to the process's current directory, which
 // no call here changes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -74,6 +75,20 @@ public:
     // Up to count bytes; 0 at the end of the file.
     virtual FileResult<std::size_t> read(FileHandle file, std::uint8_t* into,
                                          std::size_t count) = 0;
+    // Up to count bytes from the file pointer on, as reads of `chunk` bytes one after
+    // another take them: fewer only where the file ends, and a failed read fails it all.
+    // A host may spread the reads over threads at different offsets.
+    virtual FileResult<std::size_t> readWhole(FileHandle file, std::uint8_t* into,
+                                              std::size_t count, std::size_t chunk) {
+        std::size_t got = 0;
+        while (got < count) {
+            const FileResult<std::size_t> r = read(file, into + got, std::min(chunk, count - got));
+            if (!r.ok()) return {got, r.error};
+            if (r.value == 0) break;
+            got += r.value;
+        }
+        return {got, FileError::None};
+    }
 
     // --- writing ---------------------------------------------------------------------
     // Creates the file, or empties it if it exists; refuses anything but a regular file,

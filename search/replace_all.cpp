@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/cursor_moves.h"
+#include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "core/paging.h"
 #include "core/text_buffer.h"
@@ -131,6 +132,8 @@ std::optional<Offset> replaceAllInOnePass() {
     const Offset oldEnd = s.textEnd;
     const std::uint8_t lineEnd = core::activeText().lineEnd;
     const bool utf8 = core::activeText().utf8;
+    s.lineIndex.settle();  // the text is rewritten from the first hit on
+    const std::size_t oldBreaks = core::lineEndsIn(first, oldEnd - first);
     // The hits in the old text: each search begins right after the hit before, at the byte
     // after the replacement. The byte before that is the replacement's last, never a CR, so
     // only a later hit can begin inside a line break.
@@ -191,6 +194,7 @@ std::optional<Offset> replaceAllInOnePass() {
     std::memmove(text + write, old + read, oldEnd - read);
     write += oldEnd - read;
     s.textEnd = write;
+    s.lineIndex.replaced(text, write, first, oldEnd - first, write - first, oldBreaks);
 
     s.redrawFlags |= core::redraw::MODIFIED | core::redraw::WINDOW;
     const int middle = s.firstTextRow + (e.lastTextRow - s.firstTextRow) / 2;

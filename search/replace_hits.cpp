@@ -47,14 +47,16 @@ bool replaceOneHit() {
     const core::SearchState& st = core::ed().search;
     const std::size_t f = st.findText.size();
     const std::size_t r = st.replaceText.size();
+    const auto* replacement = reinterpret_cast<const std::uint8_t*>(st.replaceText.data());
     if (r > f) {
-        if (!core::openGap(r - f)) return false;
+        // Made room for as typing would, so that the bookmark follows.
+        if (!core::openGap(r - f, replacement)) return false;
     } else if (r < f) {
         // As the Del key does it, so the bookmark follows; what Del kept is then of no use.
         for (std::size_t i = 0; i < f - r; ++i) core::deleteChar();
         core::ed().undoCount = 0;
     }
-    std::memcpy(core::textBytes() + s.cursor, st.replaceText.data(), r);
+    core::replaceBytes(s.cursor, r, replacement, r);
     s.redrawFlags |= core::redraw::MODIFIED;
     // The next search begins after the replacement. It holds no CR, so in a CR text the
     // line and its number stay; in an LF text a typed LF in it is a line break, and the

@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <climits>
@@ -15,6 +16,7 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace platform::host {
@@ -184,6 +186,69 @@ FileResult<std::size_t> HostDosFiles::read(FileHandle file, std::uint8_t* into,
     } while (n < 0 && errno == EINTR);
     if (n < 0) return failedWithErrno<std::size_t>();
     return {static_cast<std::size_t>(n), FileError::None};
+}
+
+namespace {
+
+// Below this one thread reads the file: starting others would cost more than they save.
+constexpr std::size_t SPREAD_FROM = std::size_t{64} << 20;
+constexpr unsigned MOST_READERS = 4;
+// Stretches begin on huge-page boundaries, so that no two threads fault the same page.
+constexpr std::size_t STRETCH_ALIGN = std::size_t{2} << 20;
+
+struct Stretch {
+    std::size_t from = 0, to = 0;  // offsets from the file pointer
+    std::size_t got = 0;
+    int error = 0;
+};
+
+void readStretch(FileHandle file, off_t base, std::uint8_t* into, std::size_t chunk, Stretch& s) {
+    for (std::size_t at = s.from; at < s.to;) {
+        const ssize_t n = ::pread(file, into + at, std::min(chunk, s.to - at), base + static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            s.error = errno;
+            return;
+        }
+        if (n == 0) return;  // the file ends here
+        at += static_cast<std::size_t>(n);
+        s.got = at - s.from;
+    }
+}
+
+}  // namespace
+
+FileResult<std::size_t> HostDosFiles::readWhole(FileHandle file, std::uint8_t* into,
+                                                std::size_t count, std::size_t chunk) {
+    const unsigned readers = std::min(MOST_READERS, std::thread::hardware_concurrency());
+    const off_t base = ::lseek(file, 0, SEEK_CUR);
+    if (count < SPREAD_FROM || readers < 2 || base < 0 || chunk == 0)
+        return DosFiles::readWhole(file, into, count, chunk);
+    const std::size_t share = (count / readers + STRETCH_ALIGN - 1) & ~(STRETCH_ALIGN - 1);
+    std::vector<Stretch> stretches(readers);
+    for (unsigned i = 0; i < readers; ++i) {
+        stretches[i].from = std::min(count, i * share);
+        stretches[i].to = std::min(count, (i + 1) * share);
+    }
+    {
+        std::vector<std::jthread> others;
+        for (unsigned i = 1; i < readers; ++i)
+            others.emplace_back([&, i] { readStretch(file, base, into, chunk, stretches[i]); });
+        readStretch(file, base, into, chunk, stretches[0]);
+    }
+    // What was read is the run of whole stretches from the start, up to the first that
+    // came short: the file ended there while it was read.
+    std::size_t got = 0;
+    for (const Stretch& s : stretches) {
+        if (s.error) {
+            errno = s.error;
+            return failedWithErrno<std::size_t>();
+        }
+        got += s.got;
+        if (s.got < s.to - s.from) break;
+    }
+    if (::lseek(file, base + static_cast<off_t>(got), SEEK_SET) < 0) return failedWithErrno<std::size_t>();
+    return {got, FileError::None};
 }
 
 // --- writing -------------------------------------------------------------------------

@@ -22,6 +22,11 @@ public:
     FileResult<std::uint64_t> fileSize(FileHandle file) override;
     FileResult<std::size_t> read(FileHandle file, std::uint8_t* into,
                                  std::size_t count) override;
+    // A large file is read by a few threads at once, each its own stretch of it: reading
+    // into fresh memory is bound by the clearing and filling of its pages, which one
+    // thread cannot keep up with.
+    FileResult<std::size_t> readWhole(FileHandle file, std::uint8_t* into, std::size_t count,
+                                      std::size_t chunk) override;
 
     FileResult<FileHandle> create(const std::string& name) override;
     FileResult<FileHandle> createNew(const std::string& name) override;

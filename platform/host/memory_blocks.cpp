@@ -5,24 +5,39 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::host {
 namespace {
 
-// Blocks this large hold the text of a big file. Backed by 2 MB pages they are faulted in
-// 512 times fewer steps than with 4 KB pages, and each fresh page is still in the cache
-// when the read that faulted it fills it: loading a large file takes half the time. Only
-// new blocks are advised: advising a block again each time it grows made a REPLACE that
-// lengthens a 100 MB text four times slower.
+// Blocks this large hold the text of a big file. They are mappings of their own, aligned
+// to and advised for 2 MB pages as a whole: faulted in 512 times fewer steps than with
+// 4 KB pages, each fresh page still in the cache when the read that faulted it fills it,
+// and grown by mremap, which moves page tables instead of bytes. (From the heap, 16 bytes
+// into a mapping that the advice split in two, the read of a 1 GB file took twice as long,
+// and the first growth copied the whole block into a second one.)
 constexpr std::size_t LARGE_BLOCK = std::size_t{8} << 20;
+constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
 
-void preferHugePages(std::uint8_t* data, std::size_t bytes) {
-    if (bytes < LARGE_BLOCK) return;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+std::size_t mappedLength(std::size_t bytes) {
+    const std::size_t rounded = (bytes + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    return rounded < bytes ? 0 : rounded;
+}
+
+// A mapping of `length` bytes (a multiple of HUGE_PAGE) on a HUGE_PAGE boundary, advised
+// for huge pages; nullptr when the host has no memory for it.
+std::uint8_t* mapLarge(std::size_t length) {
+    if (length == 0 || length + HUGE_PAGE < length) return nullptr;
+    void* got = ::mmap(nullptr, length + HUGE_PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (got == MAP_FAILED) return nullptr;
+    const auto base = reinterpret_cast<std::uintptr_t>(got);
+    const std::uintptr_t start = (base + HUGE_PAGE - 1) & ~(HUGE_PAGE - 1);
+    if (start > base) ::munmap(got, start - base);
+    const std::uintptr_t tail = start + length;
+    if (base + length + HUGE_PAGE > tail) ::munmap(reinterpret_cast<void*>(tail), base + length + HUGE_PAGE - tail);
     // Advice only: where the kernel has no huge pages to give, the block stays as it is.
-    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return reinterpret_cast<std::uint8_t*>(start);
 }
 
 // A new block this large is about to be filled (a file read into it, a block copied in).
@@ -57,27 +72,34 @@ std::jthread prefaultFromTheEnd(std::uint8_t* data, std::size_t bytes) {
 
 }  // namespace
 
+void HostMemoryBlocks::freeData(Block& b) {
+    if (b.mapped)
+        ::munmap(b.data, b.mapped);
+    else
+        std::free(b.data);
+}
+
 HostMemoryBlocks::~HostMemoryBlocks() {
     for (Block& b : blocks_) {
         b.prefault = {};
-        if (b.live) std::free(b.data);
+        if (b.live) freeData(b);
     }
 }
 
 BlockHandle HostMemoryBlocks::allocate(std::size_t bytes) {
     if (bytes > limit_ - held_) return NO_BLOCK;
+    const std::size_t mapped = bytes >= LARGE_BLOCK ? mappedLength(bytes) : 0;
     // A block of 0 bytes still has an address, so callers need no special case.
-    auto* data = static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1));
+    std::uint8_t* data = mapped ? mapLarge(mapped) : static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1));
     if (!data) return NO_BLOCK;
-    preferHugePages(data, bytes);
     held_ += bytes;
     for (BlockHandle h = 0; h < blocks_.size(); ++h) {
         if (!blocks_[h].live) {
-            blocks_[h] = {data, bytes, true, prefaultFromTheEnd(data, bytes)};
+            blocks_[h] = {data, bytes, mapped, true, prefaultFromTheEnd(data, bytes)};
             return h;
         }
     }
-    blocks_.push_back({data, bytes, true, prefaultFromTheEnd(data, bytes)});
+    blocks_.push_back({data, bytes, mapped, true, prefaultFromTheEnd(data, bytes)});
     return static_cast<BlockHandle>(blocks_.size() - 1);
 }
 
@@ -86,10 +108,29 @@ bool HostMemoryBlocks::resize(BlockHandle block, std::size_t bytes) {
     Block& b = blocks_[block];
     if (bytes > b.size && bytes - b.size > limit_ - held_) return false;
     b.prefault = {};  // the block may move or shrink under it
-    auto* data = static_cast<std::uint8_t*>(std::realloc(b.data, bytes ? bytes : 1));
-    if (!data) return false;
+    if (b.mapped && bytes < LARGE_BLOCK) {
+        // Small again: back to the heap, so that an emptied text holds no huge page.
+        auto* data = static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1));
+        if (!data) return false;
+        if (bytes) std::memcpy(data, b.data, bytes);
+        ::munmap(b.data, b.mapped);
+        b.data = data;
+        b.mapped = 0;
+    } else if (b.mapped) {
+        const std::size_t length = mappedLength(bytes);
+        if (length == 0) return false;
+        if (length != b.mapped) {
+            void* moved = ::mremap(b.data, b.mapped, length, MREMAP_MAYMOVE);
+            if (moved == MAP_FAILED) return false;
+            b.data = static_cast<std::uint8_t*>(moved);
+            b.mapped = length;
+        }
+    } else {
+        auto* data = static_cast<std::uint8_t*>(std::realloc(b.data, bytes ? bytes : 1));
+        if (!data) return false;
+        b.data = data;
+    }
     held_ = held_ - b.size + bytes;
-    b.data = data;
     b.size = bytes;
     return true;
 }
@@ -98,7 +139,7 @@ void HostMemoryBlocks::release(BlockHandle block) {
     if (!valid(block)) return;
     Block& b = blocks_[block];
     b.prefault = {};
-    std::free(b.data);
+    freeData(b);
     held_ -= b.size;
     b = {};
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Memory blocks with handles over the host heap. Large blocks grow without copying where
-// the allocator can remap them, and a large new block has its pages faulted in by a second
-// thread, so that the kernel's clearing of fresh memory runs beside the filling of it. A limit on the bytes held lets tests reach the paths where
-// memory runs out.
+// Memory blocks with handles over the host heap; large ones are mappings of their own on
+// huge pages, which grow without copying. A large new block has its pages faulted in by a
+// second thread, so that the kernel's clearing of fresh memory runs beside the filling of
+// it. A limit on the bytes held lets tests reach the paths where memory runs out.
 #include <cstddef>
 #include <limits>
 #include <thread>
@@ -34,12 +34,14 @@ private:
     struct Block {
         std::uint8_t* data = nullptr;
         std::size_t size = 0;
+        std::size_t mapped = 0;  // the length of its own mapping; 0: from the heap
         bool live = false;
         // Faults a large new block's pages in from its end while its owner fills it from
         // the start; stopped and joined before the block is resized or released.
         std::jthread prefault;
     };
     bool valid(BlockHandle block) const { return block < blocks_.size() && blocks_[block].live; }
+    static void freeData(Block& b);
 
     std::vector<Block> blocks_;
     std::size_t held_ = 0;

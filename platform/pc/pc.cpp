@@ -881,6 +881,10 @@ void Pc::keyboard(Registers& r) {
         r.zeroFlag = keys_.empty();
         if (!keys_.empty()) r.ax = keys_.front().word;
         break;
+    case keyboard_bios::PEEK_QUEUED:
+        r.zeroFlag = keys_.empty();
+        if (!keys_.empty()) r.ax = keys_.front().word;
+        break;
     case 0x02:
     case 0x12:
         r.setAl(mem_[bda::SHIFT_FLAGS]);

@@ -1,8 +1,9 @@
 // Random keys on random small texts, for the invariants that the main loop checks after
 // every key in the test program, whatever the build (a break stops the program and names
-// the broken rule). The texts hold lone CRs and LFs next to CR LF breaks (in LF texts, CRs
-// among the LF breaks), long lines and Tabs; the keys are the editing commands, both
-// windows of the split view among them. Fixed seeds: every run tries the same cases.
+// the broken rule), the line index's counts among them. The texts hold lone CRs and LFs
+// next to CR LF breaks (in LF texts, CRs among the LF breaks), long lines and Tabs; the
+// keys are the editing commands, both windows of the split view among them. Fixed seeds:
+// every run tries the same cases.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
+#include "core/line_rules.h"
 #include "tests/core/random_cases.h"
 #include "tests/headless/headless.h"
 
@@ -59,6 +61,11 @@ void keepTheInvariants(std::string_view bytes, core::LineBreak lineBreak) {
         randomcases::startOn(h, c, lineBreak);
         // The cursor's line on the window's first row, as after scrolling up to it.
         if (top) core::setWindowForCursor(core::slot().cursor, core::slot().firstTextRow);
+        // Pieces of a few bytes, so that every change moves bytes across piece boundaries
+        // of the line index, which the invariants compare with a fresh count.
+        core::FileSlot& s = core::slot();
+        s.lineIndex = core::LineIndex(1 + rng() % 8);
+        s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(lineBreak));
         h.keys(keys);
         h.run();
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 #include "files/safe_save.h"
 #include "tests/files/faulty_files.h"
 #include "tests/files/scratch_dir.h"
@@ -51,6 +52,7 @@ protected:
         ASSERT_TRUE(h.blocks.resize(s.textBlock, text.size()));
         if (!text.empty()) std::memcpy(h.blocks.address(s.textBlock), text.data(), text.size());
         s.textEnd = s.capacity = text.size();
+        core::indexNewText();
     }
     FaultyFiles faulty;
     Headless h{faulty};

@@ -7,6 +7,7 @@
 
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
+#include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "app/main_loop.h"
 #include "platform/pc/keystrokes.h"
@@ -88,6 +89,11 @@ Headless::Headless(platform::DosFiles& files, int columns, int rows)
     pc.attach(this);
 }
 
+Headless::~Headless() {
+    core::ed().active.lineIndex.settle();
+    core::ed().other.lineIndex.settle();
+}
+
 Headless::Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset)
     : pc(model, chipset), machine(pc.machine(blocks, hostFiles, hostPrograms, hostPrinter)) {
     pc.attach(this);
@@ -146,7 +152,20 @@ Headless& Headless::typeCharacters(std::string_view utf8) {
 }
 
 Headless& Headless::burst(std::string_view text) {
-    script_.push_back(Burst{std::string(text)});
+    Headless scratch;  // only for its script parsing
+    scratch.type(text);
+    Burst b;
+    for (const Event& e : scratch.script_) b.words.push_back(std::get<KeyEvent>(e).word);
+    script_.push_back(std::move(b));
+    return *this;
+}
+
+Headless& Headless::queue(std::string_view names) {
+    Headless scratch;
+    scratch.keys(names);
+    Burst b;
+    for (const Event& e : scratch.script_) b.words.push_back(std::get<KeyEvent>(e).word);
+    script_.push_back(std::move(b));
     return *this;
 }
 
@@ -208,11 +227,7 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         else
             p.pushKey(k->word);
     } else if (auto* b = std::get_if<Burst>(&e)) {
-        Headless scratch;  // only for its script parsing
-        for (char c : b->text) {
-            scratch.type(std::string_view(&c, 1));
-            p.pushKey(std::get<KeyEvent>(scratch.script_.back()).word);
-        }
+        for (const std::uint16_t word : b->words) p.pushKey(word);
     } else if (auto* s = std::get_if<ShiftEvent>(&e)) {
         if (s->toggle) {
             p.setShiftKeys(static_cast<std::uint8_t>(p.shiftFlags() ^ s->mask), s->mask);
@@ -288,6 +303,7 @@ void Headless::setText(std::string_view textWithCursor) {
         cursor = mark;
     }
     core::FileSlot& s = core::slot();
+    s.lineIndex.settle();
     const std::size_t size = bytes.size();
     if (!blocks.resize(s.textBlock, size)) throw std::runtime_error("no memory for the text");
     if (size) std::memcpy(blocks.address(s.textBlock), bytes.data(), size);
@@ -296,6 +312,7 @@ void Headless::setText(std::string_view textWithCursor) {
     s.hScroll = 0;
     s.marking = false;
     s.bookmarkSet = false;
+    core::indexNewText();
     // Counted here byte by byte, not with the line rules' fast count that tests check.
     const char lineEnd = static_cast<char>(core::lineEndByte(s.lineBreak));
     s.lineNumber = 1;

@@ -31,6 +31,8 @@ public:
     Headless(const platform::pc::AdapterModel& model, const platform::pc::Chipset& chipset);
     // By the names of the command line ("ega", "vga+hgc+"; "vesa", "et4000").
     Headless(std::string_view model, std::string_view chipset = "");
+    // A line index still being counted reads a text block: it ends before the blocks go.
+    ~Headless() override;
 
     // --- the script ------------------------------------------------------------------
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,
@@ -46,6 +48,8 @@ public:
     Headless& typeCharacters(std::string_view utf8);
     // All the text's characters at once, as a paste would queue them.
     Headless& burst(std::string_view text);
+    // Keys by name as keys() reads them, all queued at once.
+    Headless& queue(std::string_view names);
     // A raw BIOS keystroke word.
     Headless& keystroke(std::uint16_t word);
     // "Shift" (left), "RShift", "Ctrl", "Alt": held until released; "Caps" toggles.
@@ -108,7 +112,7 @@ private:
         char32_t character = 0;  // typed text beyond ASCII
     };
     struct Burst {
-        std::string text;
+        std::vector<std::uint16_t> words;
     };
     struct ShiftEvent {
         std::uint8_t flags, mask;

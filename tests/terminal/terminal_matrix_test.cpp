@@ -13,22 +13,17 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/terminal/tmux_session.h"
+#include "tests/terminal/x_server.h"
 
 namespace {
 
 using terminal_test::eventually;
+using terminal_test::installed;
 using terminal_test::lines;
 using terminal_test::shellOutput;
+using terminal_test::trimmed;
+using terminal_test::XServer;
 
-bool installed(const std::string& tool) {
-    return !shellOutput("command -v " + tool + " 2>/dev/null").empty();
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-    return s;
-}
 
 // A key as xdotool names it, and what the key log must show for it: the BIOS word and the
 // shift keys held (02 left Shift, 04 Ctrl, 08 Alt).
@@ -141,27 +136,6 @@ touch finished
 sleep 600
 )SH";
 
-class Display {
-public:
-    explicit Display(const std::string& dir) : dir_(dir) {
-        shellOutput("(Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>" + dir_ +
-                    "/display >/dev/null 2>&1 & echo $! > " + dir_ + "/xvfb.pid)");
-        eventually([&] { return !trimmed(read("display")).empty(); });
-        name_ = ":" + trimmed(read("display"));
-    }
-    ~Display() { shellOutput("kill $(cat " + dir_ + "/xvfb.pid) 2>/dev/null"); }
-    const std::string& name() const { return name_; }
-    std::string read(const std::string& file) const {
-        std::ifstream in(dir_ + "/" + file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-private:
-    std::string dir_, name_;
-};
-
 std::string keyNames(const std::vector<Stroke>& strokes) {
     std::string s;
     for (const Stroke& k : strokes) s += " " + k.name;
@@ -203,20 +177,20 @@ TEST_P(TerminalMatrix, EveryKeyDecodesAndTheShellGetsItsTerminalBack) {
         script << SCRIPT;
     }
     shellOutput("chmod +x " + dir + "/session.sh");
-    Display display(dir);
-    const std::string env = "DISPLAY=" + display.name() + " LIBGL_ALWAYS_SOFTWARE=1";
+    XServer display(dir, true);
+    const std::string env = "DISPLAY=" + display.display() + " LIBGL_ALWAYS_SOFTWARE=1";
     shellOutput("(cd " + dir + " && env " + env + " VEK=" VEK_BINARY " " + t.command + " " + dir +
                 "/session.sh >terminal.log 2>&1 & echo $! > " + dir + "/terminal.pid)");
     // A limit on each call: a window that never shows would make --sync wait for ever.
     auto xdotool = [&](const std::string& args) {
         return shellOutput(env + " timeout 30 xdotool " + args + " 2>&1");
     };
-    auto logged = [&] { return lines(display.read("keys")); };
+    auto logged = [&] { return lines(display.readFile("keys")); };
 
     ASSERT_TRUE(eventually([&] { return std::ifstream(dir + "/keys").good(); }))
-        << t.name << " did not start the editor: " << display.read("terminal.log");
+        << t.name << " did not start the editor: " << display.readFile("terminal.log");
     const std::string window =
-        trimmed(xdotool("search --sync --onlyvisible --pid " + trimmed(display.read("terminal.pid"))));
+        trimmed(xdotool("search --sync --onlyvisible --pid " + trimmed(display.readFile("terminal.pid"))));
     ASSERT_FALSE(window.empty());
     const std::string focus = xdotool("windowfocus --sync " + lines(window).back());
 
@@ -233,7 +207,7 @@ TEST_P(TerminalMatrix, EveryKeyDecodesAndTheShellGetsItsTerminalBack) {
     for (const Stroke& k : ENDING) expected.push_back(k.logged);
     xdotool("key --delay 60" + keyNames(ENDING));
     ASSERT_TRUE(eventually([&] { return std::ifstream(dir + "/finished").good(); }))
-        << "the editor did not end; keys logged:\n" << display.read("keys");
+        << "the editor did not end; keys logged:\n" << display.readFile("keys");
 
     // Every key that did not give what it should, one line each.
     std::vector<std::string> names = {"F1"};
@@ -247,14 +221,14 @@ TEST_P(TerminalMatrix, EveryKeyDecodesAndTheShellGetsItsTerminalBack) {
         if (g != e) wrong += (i < names.size() ? names[i] : "more") + ": " + g + ", not " + e + "\n";
     }
     EXPECT_EQ(wrong, "") << t.name;
-    EXPECT_EQ(trimmed(display.read("status")), "0");
-    EXPECT_EQ(display.read("leak"), "") << t.name << ": left in the shell's input";
-    const std::string before = styleIn(display.read("before"));
+    EXPECT_EQ(trimmed(display.readFile("status")), "0");
+    EXPECT_EQ(display.readFile("leak"), "") << t.name << ": left in the shell's input";
+    const std::string before = styleIn(display.readFile("before"));
     if (before.empty()) {
         std::printf("[ matrix   ] %s does not answer the question about the cursor style\n", t.name.c_str());
     } else {
         EXPECT_EQ(before, "4") << "the shell's steady underline, as the terminal reports it";
-        EXPECT_EQ(styleIn(display.read("after")), before) << t.name << ": the cursor style given back";
+        EXPECT_EQ(styleIn(display.readFile("after")), before) << t.name << ": the cursor style given back";
     }
 
     const auto took = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();

@@ -8,62 +8,43 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "tests/terminal/tmux_session.h"
+#include "tests/terminal/x_server.h"
 
 namespace {
 
 using terminal_test::eventually;
+using terminal_test::installed;
 using terminal_test::shellOutput;
+using terminal_test::trimmed;
 
-bool installed(const char* tool) {
-    return !shellOutput(std::string("command -v ") + tool + " 2>/dev/null").empty();
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-    return s;
-}
-
+// xterm allowed to resize itself, running the editor from a script that records the
+// terminal's size and the cursor's place after it.
 class Xterm {
 public:
-    Xterm() : dir_("/tmp/vek-xterm-" + std::to_string(getpid())) {
-        std::system(("rm -rf " + dir_ + "; mkdir -p " + dir_).c_str());
-        shellOutput("(Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>" + dir_ +
-                    "/display >/dev/null 2>&1 & echo $! > " + dir_ + "/xvfb.pid)");
-        eventually([&] { return !readFile("display").empty(); });
-        display_ = ":" + trimmed(readFile("display"));
+    Xterm() : x_("xterm") {
+        const std::string& dir = x_.dir();
         // After the editor: the terminal's size, and where the cursor stands (the banner
         // printed below the editor's last row scrolls a 50-row screen to its bottom row).
-        std::ofstream script(dir_ + "/run.sh");
-        script << "cd " << dir_ << "\n"
-               << "VEK_KEY_LOG=" << dir_ << "/keys " << VEK_BINARY << "\n"
+        std::ofstream script(dir + "/run.sh");
+        script << "cd " << dir << "\n"
+               << "VEK_KEY_LOG=" << dir << "/keys " << VEK_BINARY << "\n"
                << "stty size > size.tmp && mv size.tmp size\n"
                << "stty raw -echo; printf '\\033[6n'; timeout --foreground 5 dd bs=1 count=7 of=pos 2>/dev/null;"
                   " stty sane\n"
                << "touch done; sleep 60\n";
         script.close();
-        shellOutput("(cd " + dir_ + " && env DISPLAY=" + display_ +
+        x_.owns("xterm.pid");
+        shellOutput("(cd " + dir + " && env DISPLAY=" + x_.display() +
                     " COLORTERM=truecolor xterm -xrm 'XTerm*allowWindowOps: true'"
-                    " -geometry 80x25 -e sh " + dir_ + "/run.sh >xterm.log 2>&1 & echo $! > " +
-                    dir_ + "/xterm.pid)");
+                    " -geometry 80x25 -e sh " + dir + "/run.sh >xterm.log 2>&1 & echo $! > " +
+                    dir + "/xterm.pid)");
     }
-    ~Xterm() {
-        shellOutput("kill $(cat " + dir_ + "/xterm.pid) $(cat " + dir_ + "/xvfb.pid) 2>/dev/null");
-        std::system(("rm -rf " + dir_).c_str());
-    }
-    std::string xdotool(const std::string& args) const {
-        return shellOutput("DISPLAY=" + display_ + " xdotool " + args + " 2>&1");
-    }
-    std::string path(const std::string& name) const { return dir_ + "/" + name; }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string xdotool(const std::string& args) const { return x_.xdotool(args); }
+    std::string path(const std::string& name) const { return x_.path(name); }
+    std::string readFile(const std::string& name) const { return x_.readFile(name); }
 
 private:
-    std::string dir_, display_;
+    terminal_test::XServer x_;
 };
 
 TEST(Xterm, FiftyRowsAskedOfAnEightyByTwentyFiveWindowGiveAFiftyRowWindowAndEditor) {
@@ -81,8 +62,17 @@ TEST(Xterm, FiftyRowsAskedOfAnEightyByTwentyFiveWindowGiveAFiftyRowWindowAndEdit
     // The key log is opened once the start-up questions are answered; each key is waited
     // for in it, so that a slow machine loses none.
     ASSERT_TRUE(eventually([&] { return std::ifstream(x.path("keys")).good(); }));
-    std::size_t struck = 0;
-    for (const char* key : {"alt+F2", "End", "Return", "F1", "y"}) {
+    // A loaded machine can map the window before it takes the focus: the first key is
+    // struck again, with the focus set again, until the editor has it.
+    const auto logged = [&] { return terminal_test::lines(x.readFile("keys")).size(); };
+    for (int attempt = 0; attempt < 4 && logged() == 0; ++attempt) {
+        x.xdotool("windowfocus --sync " + id);
+        x.xdotool("key alt+F2");
+        for (int wait = 0; wait < 100 && logged() == 0; ++wait) usleep(50'000);
+    }
+    ASSERT_EQ(logged(), 1u) << "alt+F2 did not reach the editor";
+    std::size_t struck = 1;
+    for (const char* key : {"End", "Return", "F1", "y"}) {
         x.xdotool(std::string("key ") + key);
         ++struck;
         ASSERT_TRUE(eventually([&] { return terminal_test::lines(x.readFile("keys")).size() >= struck; }))

@@ -17,24 +17,18 @@
 
 #include "platform/pc/pc.h"
 #include "tests/headless/headless.h"
-#include "tests/terminal/tmux_session.h"
+#include "tests/terminal/x_server.h"
 #include "tests/window_frontend/picture.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using terminal_test::eventually;
+using terminal_test::installed;
 using terminal_test::shellOutput;
+using terminal_test::trimmed;
 using window_test::Picture;
 
-bool installed(const char* tool) {
-    return !shellOutput(std::string("command -v ") + tool + " 2>/dev/null").empty();
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\n')) s.pop_back();
-    return s;
-}
 
 // What the headless run of the same keys shows at one moment.
 struct Screen {
@@ -68,26 +62,13 @@ std::uint32_t colourOf(std::uint8_t v) {
 
 class XWindow {
 public:
-    XWindow() : dir_("/tmp/vek-window-" + std::to_string(getpid())) {
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-        shellOutput("(Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>" + dir_ +
-                    "/display >/dev/null 2>&1 & echo $! > " + dir_ + "/xvfb.pid)");
-        eventually([&] { return !readFile("display").empty(); });
-        display_ = ":" + trimmed(readFile("display"));
-    }
-    ~XWindow() {
-        shellOutput("kill $(cat " + dir_ + "/vek.pid) $(cat " + dir_ + "/xvfb.pid) 2>/dev/null");
-        std::filesystem::remove_all(dir_);
-    }
+    XWindow() : x_("window"), dir_(x_.dir()), display_(x_.display()) { x_.owns("vek.pid"); }
     const std::string& dir() const { return dir_; }
     void startEditor(const std::string& file) {
         shellOutput("(cd " + dir_ + " && env -u SDL_VIDEODRIVER DISPLAY=" + display_ + " " + VEK_BINARY +
                     " --window " + file + " >out.log 2>err.log & echo $! > " + dir_ + "/vek.pid)");
     }
-    std::string xdotool(const std::string& args) const {
-        return shellOutput("DISPLAY=" + display_ + " xdotool " + args + " 2>&1");
-    }
+    std::string xdotool(const std::string& args) const { return x_.xdotool(args); }
     // The window's place on the screen: x, y, width, height.
     std::array<int, 4> geometry(const std::string& id) const {
         std::array<int, 4> g{};
@@ -124,14 +105,10 @@ public:
             p.pixels.push_back(0xFF000000u | rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
         return p;
     }
-    std::string readFile(const std::string& name) const {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string readFile(const std::string& name) const { return x_.readFile(name); }
 
 private:
+    terminal_test::XServer x_;
     std::string dir_, display_;
 };
 

@@ -1,0 +1,240 @@
+// Keys queued all at once (a paste) go in with one move of the text. Whatever the text, the
+// window and the mode, the editor must end exactly as when the same keys are taken one by
+// one: every field of both files and of the editor, and every cell of the screen. The one
+// by one run queues the same keys with F12 (a key bound to nothing) between them, so that
+// no two typed keys stand side by side in the queue.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "core/cursor_moves.h"
+#include "core/editor_state.h"
+#include "core/keyboard.h"
+#include "core/line_rules.h"
+#include "screen/windows.h"
+#include "tests/headless/headless.h"
+
+namespace {
+
+using headless::Headless;
+
+std::string shown(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    return out;
+}
+
+void describeSlot(std::ostringstream& o, const char* name, const core::FileSlot& s) {
+    o << name << ": textEnd " << s.textEnd << " capacity " << s.capacity << " cursor " << s.cursor
+      << " topLine " << s.topLine << " hScroll " << s.hScroll << " lineNumber " << s.lineNumber
+      << " bookmark " << s.bookmark << (s.bookmarkSet ? " set" : " unset") << " wantedColumn "
+      << s.wantedColumn << " prevCursorRow " << s.prevCursorRow << " redrawFlags "
+      << int{s.redrawFlags} << " cursorCol " << s.cursorCol << " cursorRow " << s.cursorRow
+      << " marking " << s.marking << " block " << s.blockStart << "-" << s.blockEnd
+      << " markAnchor " << s.markAnchor << " count " << s.countFrom << "+" << s.countLength
+      << " firstTextRow " << s.firstTextRow << "\n";
+}
+
+// Everything the keys can have changed, one line a field group, the screen row by row.
+std::string everything(const Headless& h) {
+    const core::EditorState& e = core::ed();
+    std::ostringstream o;
+    o << "text: " << shown(h.text()) << "\n";
+    describeSlot(o, "active", e.active);
+    describeSlot(o, "other", e.other);
+    o << "splitRow " << e.splitRow << " lastTextRow " << e.lastTextRow << " shiftState "
+      << int{e.shiftState} << " insertMode " << int{e.insertMode} << " shown "
+      << e.shownPosition.line << ":" << e.shownPosition.column << " undo "
+      << shown(std::string(e.undoChars.begin(), e.undoChars.begin() + static_cast<std::ptrdiff_t>(e.undoCount)))
+      << "\n";
+    for (int r = 0; r < h.pc.rows(); ++r) {
+        o << "row " << r << ": " << h.row(r) << " |";
+        for (int c = 0; c < h.pc.columns(); ++c) o << ' ' << int{h.attribute(r, c)};
+        o << "\n";
+    }
+    const auto cursor = h.cursor();
+    o << "cursor " << cursor.row << "," << cursor.column << (cursor.hidden ? " hidden" : "")
+      << (cursor.tall() ? " tall" : " low") << "\n";
+    return o.str();
+}
+
+// The start every case shares: the text, the window, the mode, a bookmark and a mark.
+struct Start {
+    std::string textWithCursor;
+    int columns, rows;
+    bool split, onFirstRow, overwrite, bookmark, marking;
+    std::string before;  // keys taken one by one before the run (moves, a scroll)
+    core::LineBreak lineBreak = core::LineBreak::Cr;
+};
+
+std::string runKeys(const Start& st, const std::string& keys) {
+    Headless h(st.columns, st.rows);
+    h.start();
+    h.setText(st.textWithCursor, st.lineBreak);
+    // Line-index pieces of a few bytes: the invariants compare them with a fresh count
+    // after every key, the run's one move of the text included.
+    core::FileSlot& s = core::slot();
+    s.lineIndex = core::LineIndex(1 + st.textWithCursor.size() % 7);
+    s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(st.lineBreak));
+    if (st.split) {
+        core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
+        screen::relayoutWindows();
+    }
+    if (st.onFirstRow) core::setWindowForCursor(core::slot().cursor, core::slot().firstTextRow);
+    if (st.overwrite) core::setInsertState(false);
+    std::string prelude = st.before;
+    if (st.bookmark) prelude = "C-F4 " + prelude;
+    if (st.marking) prelude += " F4";
+    h.keys(prelude);
+    h.queue(keys);
+    h.run();
+    return everything(h);
+}
+
+// The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc),
+// now and then a key that ends the run.
+const char* const TYPED[] = {"a", "b", "x", "Space", "Tab", "Enter", "C-Enter", "Esc", "w"};
+const char* const OTHERS[] = {"Left", "Right", "Up", "Down", "Del", "Backspace", "Home", "End", "F2", "Ins"};
+const char TEXT_BYTES[] = "ab \r\n\tx\r\r\n";
+
+std::string onePerKey(const std::string& keys) {
+    std::istringstream in(keys);
+    std::string out, k;
+    while (in >> k) out += k + " F12 ";
+    return out;
+}
+
+std::string nameTheCase;
+void sayWhichCase(int) {
+    const std::string line = "while running: " + nameTheCase + "\n";
+    [[maybe_unused]] const auto written = write(2, line.data(), line.size());
+    std::signal(SIGABRT, SIG_DFL);
+}
+
+// Cases that once differed or easily could, each as a paste and one by one.
+TEST(TypedRun, EndsAsOneByOneInTheCasesThatAreEasyToGetWrong) {
+    struct Case {
+        const char* what;
+        Start start;
+        const char* keys;
+    };
+    const std::string longLine(100, 'w');
+    const Case cases[] = {
+        {"an Ins queued behind the keys already counts for the second key",
+         {"ab|cd", 80, 25, false, false, false, false, false, ""}, "Enter C-Enter x Ins"},
+        {"Enter on the window's last row scrolls it, every time",
+         {"a\r\nb\r\nc\r\nd|", 40, 12, false, false, false, false, false, "Down Down Down"},
+         "Enter x Enter y Enter Enter z"},
+        {"a long pasted line scrolls the window right in steps of 8",
+         {"|ab", 40, 12, false, false, false, false, false, ""},
+         "a b c d e f g h i j k l m n o p q r s t u v w x y z a b c d e f g h i j k l m n o p"},
+        {"a scrolled window comes back left at Enter",
+         {longLine + "|x\r\ny", 40, 12, false, false, false, false, false, ""}, "a Tab b Enter c"},
+        {"an LF after a lone CR on the window's first row joins it",
+         {"a\r|b", 80, 25, false, true, false, false, false, ""}, "C-Enter x y"},
+        {"overwrite runs over a Tab and on past the line's end",
+         {"|a\tb\r\nc", 80, 25, false, false, true, true, false, ""}, "x y Tab z w v Enter q"},
+        {"the bookmark moves with what goes in before it",
+         {"ab|cd", 80, 25, false, false, false, true, false, "Left"}, "x y Enter z"},
+        {"the lower window of a split view",
+         {"1\r\n2\r\n3\r\n4|", 40, 12, true, false, false, false, true, ""}, "a Enter b Enter c Enter d"},
+        {"in an LF text Enter and the LF key each break the line with one LF",
+         {"a\r|b\nc", 40, 12, false, true, false, true, false, "", core::LineBreak::Lf},
+         "x Enter C-Enter y Enter"},
+        {"overwrite in an LF text stops at the LF and runs over a lone CR",
+         {"|ab\rc\nd", 80, 25, false, false, true, false, false, "", core::LineBreak::Lf}, "w x y z v Enter q"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(runKeys(c.start, c.keys), runKeys(c.start, onePerKey(c.keys))) << c.what;
+}
+
+// Heavy: thousands of editors started; once, in the plain build.
+TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
+#ifdef VEK_SANITIZED_BUILD
+    GTEST_SKIP() << "a heavy suite: it runs in the plain build";
+#endif
+    const auto began = std::chrono::steady_clock::now();
+    std::signal(SIGABRT, sayWhichCase);
+    const int sizes[][2] = {{80, 25}, {40, 12}, {60, 14}};
+    for (unsigned seed = 0; seed < 2500; ++seed) {
+        std::mt19937 rng(seed);
+        std::string text;
+        for (unsigned i = rng() % 40; i > 0; --i) text += TEXT_BYTES[rng() % (sizeof TEXT_BYTES - 1)];
+        if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), std::string(30 + rng() % 120, 'w'));
+        std::size_t cursor = rng() % (text.size() + 1);
+        const core::LineBreak lineBreak = rng() % 3 == 0 ? core::LineBreak::Lf : core::LineBreak::Cr;
+        if (lineBreak == core::LineBreak::Cr && cursor > 0 && cursor < text.size() &&
+            text[cursor - 1] == '\r' && text[cursor] == '\n')
+            ++cursor;  // never between the CR and the LF of a CR text's break
+        const auto& size = sizes[rng() % 3];
+        Start st{text.substr(0, cursor) + "|" + text.substr(cursor), size[0], size[1],
+                 rng() % 3 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0, rng() % 4 == 0, "", lineBreak};
+        // Sometimes far right on a long line first, so that the window is scrolled.
+        if (rng() % 4 == 0) st.before = "End";
+        if (rng() % 5 == 0) st.before += " Right Right";
+        std::string keys;
+        const unsigned length = 2 + rng() % (rng() % 4 == 0 ? 200 : 30);
+        for (unsigned i = 0; i < length; ++i) {
+            if (rng() % 12 == 0)
+                keys += std::string(OTHERS[rng() % std::size(OTHERS)]) + " ";
+            else
+                keys += std::string(TYPED[rng() % std::size(TYPED)]) + " ";
+        }
+        nameTheCase = "seed " + std::to_string(seed) + (lineBreak == core::LineBreak::Lf ? ", LF" : "") +
+                      ", text \"" + shown(st.textWithCursor) +
+                      "\", before \"" + st.before + "\", keys " + keys;
+        const std::string together = runKeys(st, keys);
+        const std::string oneByOne = runKeys(st, onePerKey(keys));
+        ASSERT_EQ(together, oneByOne) << nameTheCase;
+    }
+    std::signal(SIGABRT, SIG_DFL);
+    std::printf("typed runs against one by one: %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
+}
+
+// The block cannot grow for the whole paste: the keys that fit still go in, one by one,
+// and the rest are lost as they would have been.
+TEST(TypedRun, WithoutTheMemoryForAllTheKeysThoseThatFitGoIn) {
+    struct Case {
+        const char* what;
+        bool overwrite;
+        std::size_t textLength;  // of 'w's before the cursor, capacity 1024
+    };
+    const Case cases[] = {
+        {"insert mode, 10 bytes to spare", false, 1014},
+        {"insert mode, the block full", false, 1024},
+        {"overwrite mode goes on overwriting", true, 1020},
+    };
+    for (const Case& c : cases) {
+        const std::string paste = "abc\rdef\tghijklmnopq";
+        auto run = [&](bool together) {
+            Headless h;
+            h.start();
+            h.setText(std::string(c.textLength - 8, 'w') + "|" + std::string(8, 'y'));
+            core::FileSlot& s = core::slot();
+            EXPECT_TRUE(h.blocks.resize(s.textBlock, core::BLOCK_STEP));
+            s.capacity = core::BLOCK_STEP;
+            h.blocks.setLimit(core::BLOCK_STEP + 4096);  // room for the editor's own blocks only
+            if (c.overwrite) core::setInsertState(false);
+            std::string keys;
+            for (const char ch : paste)
+                keys += ch == '\r' ? "Enter " : ch == '\t' ? "Tab " : std::string(1, ch) + " ";
+            h.queue(together ? keys : onePerKey(keys));
+            h.run();
+            return std::pair{h.text(), everything(h)};
+        };
+        const auto [togetherText, together] = run(true);
+        const auto [oneByOneText, oneByOne] = run(false);
+        EXPECT_EQ(together, oneByOne) << c.what;
+        EXPECT_NE(togetherText.find("ab"), std::string::npos) << c.what << ": the keys that fit are in";
+    }
+}
+
+}  // namespace
