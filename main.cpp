@@ -132,7 +132,11 @@ int main(int argc, char** argv) {
     platform::Machine machine = pc.machine(blocks, files, programs, printer);
     app::StartUpRequest request;
     request.fileNames = options.files;
-    if (options.lf) request.newTexts = core::LineBreak::Lf;
+    if (options.lf) {
+        request.newTexts = core::LineBreak::Lf;
+        request.newTextCharacters = core::Charset::Utf8;
+    }
+    request.namedFileCharacters = options.characters;
     std::string error;
     RunEnd end;
 #ifdef VEK_WINDOW

@@ -17,16 +17,18 @@ constexpr std::string_view VERSION = "--version";
 // Every option is read and stored; its line in --help comes with the code that acts on it.
 // A new option is one row here and the field of Options it stores into (app/README.md).
 constexpr std::array OPTION_ROWS{
-    OptionRow{"--lf", "", "new and empty texts end their lines with LF",
+    OptionRow{"--lf", "", "new and empty texts end their lines with LF and are UTF-8",
               [](Options& o, std::string_view) { o.lf = true; }},
+    OptionRow{"--utf8", "", "the files named are UTF-8 texts, whatever their bytes",
+              [](Options& o, std::string_view) { o.characters = core::Charset::Utf8; }},
+    OptionRow{"--cp437", "", "the files named are code page 437 texts, one character a byte",
+              [](Options& o, std::string_view) { o.characters = core::Charset::Cp437; }},
     OptionRow{"--adapter", "NAME", "the PC's display adapter: cga, mda, hgc, hgc+, incolor, ega,\n"
               "ega-mono, mcga, vga (the default), vga-mono, vga+hgc+",
               [](Options& o, std::string_view v) { o.adapter = std::string(v); }},
-    OptionRow{"--chipset", "NAME", "the VGA's SVGA chipset (vesa by default, none for a plain\n"
-              "VGA; the manual page lists them)",
+    OptionRow{"--chipset", "NAME", "the VGA's chipset (vesa by default, none for a plain VGA)",
               [](Options& o, std::string_view v) { o.chipset = std::string(v); }},
-    OptionRow{"--window", "", "show the PC's screen in a window of its own (SDL2), its text\n"
-              "                  modes dot for dot; no terminal needed",
+    OptionRow{"--window", "", "the PC's screen in a window of its own (SDL2), no terminal",
               [](Options& o, std::string_view) { o.window = true; }},
 };
 
@@ -105,7 +107,7 @@ std::string helpText() {
     std::string s =
         "Usage: vek [OPTION]... [--] [FILE [FILE2]]\n"
         "A full-screen text editor. FILE is loaded at start; FILE2 into the second\n"
-        "slot (Ctrl-F7 swaps). A file with LF line ends and no CR keeps them.\n"
+        "slot (Ctrl-F7 swaps). LF line ends and UTF-8 characters are kept as they are.\n"
         "\n";
     // A help text of several lines ("\n" between them) has each below the first.
     constexpr std::size_t HELP_COLUMN = 18;

@@ -2,15 +2,21 @@
 // The command line: vek [OPTION]... [--] [FILE [FILE2]]. The options are a table of rows,
 // each storing what it reads into Options; parsing touches nothing else, so that a refusal
 // or --help happens before the terminal is taken.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/editor_state.h"
+
 namespace app {
 
 struct Options {
     bool lf = false;                 // --lf: new and empty texts are LF texts
+    // --utf8, --cp437: the characters of the files named (the last given counts); none:
+    // decided from each file's bytes.
+    std::optional<core::Charset> characters;
     std::string adapter;             // --adapter=NAME; empty: detected
     std::string chipset;             // --chipset=NAME; empty: detected
     bool window = false;             // --window: a window of its own instead of the terminal

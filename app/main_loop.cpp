@@ -50,10 +50,16 @@ bool idleStep() {
 }
 
 // A typed key, with the typed keys already queued behind it (a paste): they go in with one
-// move of the text, as they would have one by one.
-void typeQueued(std::uint8_t first) {
+// move of the text, as they would have one by one. A typed character beyond ASCII, and
+// every key typed into a UTF-8 text, goes in by itself.
+void typeQueued(const KeyCode& key) {
+    if (key.character) {
+        typeCharacter(key.character);
+        return;
+    }
+    const std::uint8_t first = key.code;
     const std::optional<KeyCode> next = queuedKey();
-    if (!next || !typesIntoText(*next)) {
+    if (!next || !typesIntoText(*next) || slot().charset == Charset::Utf8) {
         typeChar(first);
         return;
     }
@@ -102,7 +108,7 @@ bool pass() {
             leaveLineBreak();
         }
     } else {
-        typeQueued(key.code);
+        typeQueued(key);
     }
     if (ed().memoryShort) {
         // Once per key, however many steps of it found no memory.
@@ -139,6 +145,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     attachMachine(asking->machine());
     ed() = EditorState{};
     ed().newTextBreak = request.newTexts;
+    ed().newTextCharset = request.newTextCharacters;
     screen::serveModelRequests();
     screen::setLabelSource(labelOf);
     screen::forgetAdapter();
@@ -156,18 +163,19 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     s.textBlock = block;
     s.fileName.clear();
     s.lineBreak = request.newTexts;
+    s.charset = request.newTextCharacters;
     indexNewText();
     // Covered by the retry question like every other load: abandoned, the editor starts on
     // what the loads left.
-    mainLoop([names = request.fileNames] {
-        if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0]);
+    mainLoop([names = request.fileNames, characters = request.namedFileCharacters] {
+        if (!names.empty() && !names[0].empty()) files::loadFirstArgument(names[0], characters);
         if (names.size() > 1 && !names[1].empty() && exchangeSlots()) {
             // Loaded as the first is, then put back behind it, where SWAP finds it; also
             // when its load is given up.
             struct Back {
                 ~Back() { exchangeSlots(); }
             } back;
-            files::loadFirstArgument(names[1]);
+            files::loadFirstArgument(names[1], characters);
         }
     });
 }

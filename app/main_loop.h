@@ -1,6 +1,7 @@
 #pragma once
 // Start-up and the main loop: read a key, hand it out, let the display catch up.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct StartUpRequest {
     std::vector<std::string> fileNames;
     // The line break of new and empty texts, the start-up text's among them.
     core::LineBreak newTexts = core::LineBreak::Cr;
+    // The characters of new and empty texts (UTF-8 with --lf).
+    core::Charset newTextCharacters = core::Charset::Cp437;
+    // --utf8 or --cp437: the characters of the files named; none: decided from their bytes.
+    std::optional<core::Charset> namedFileCharacters;
 };
 
 // Runs once: sets the editor up on the machine, loads the files named on the command

@@ -31,6 +31,10 @@ BASELINES = {
     "foldedRareFirstByte": "memchrOverWholeText",
     "foldedCommonFirstByte": "memchrOverWholeText",
     "printJob": "plainPipeToCat",
+    "repaintUtf8": "repaintCp437",
+    "rightKeysUtf8": "rightKeysCp437",
+    "downKeysUtf8": "downKeysCp437",
+    "loadUtf8ToFirstScreen": "loadCp437ToFirstScreen",
 }
 
 # What a user must never wait longer for, in seconds.

@@ -47,7 +47,7 @@ void placeAtWantedColumn() {
     while (steps-- > 0) {
         if (s.cursor >= t.end || t.at(s.cursor) == t.lineEnd) break;  // the line is shorter
         d = advanceColumn(d, t.at(s.cursor));
-        ++s.cursor;
+        s.cursor = nextCharacter(t, s.cursor);
         fitColumn(d);
         ed().undoCount = 0;
         // Screen column 0 also stands for the hidden columns; only the visible one is w.
@@ -80,7 +80,17 @@ void setWindowForCursor(Offset p, int row) {
 
 void leaveLineBreak() {
     FileSlot& s = slot();
-    if (!insideLineBreak(activeText(), s.cursor)) return;
+    const TextView t = activeText();
+    if (!onCharacterBoundary(t, s.cursor)) {
+        // Stray bytes of a UTF-8 text brought together into one character: the cursor
+        // goes to its start, on the same line.
+        Offset p = s.cursor;
+        while (!onCharacterBoundary(t, p)) --p;
+        setWindowForCursor(p, s.cursorRow);
+        s.redrawFlags |= redraw::WINDOW;
+        return;
+    }
+    if (!insideLineBreak(t, s.cursor)) return;
     setWindowForCursor(s.cursor + 1, s.cursorRow);
     s.redrawFlags |= redraw::WINDOW;
 }
@@ -161,8 +171,14 @@ void cursorLeft() {
         }
         scrollLeft();
     }
-    --s.cursor;
-    computeCursorColumn();
+    const TextView t = activeText();
+    s.cursor = previousCharacter(t, s.cursor);
+    // In a UTF-8 text the column is not walked again from the line start: one column back
+    // over anything but a Tab, from a column that is the cursor's own.
+    if (t.utf8 && t.at(s.cursor) != TAB && s.cursorCol > 0)
+        fitColumn(static_cast<DisplayColumn>(s.cursorCol) + s.hScroll - 1);
+    else
+        computeCursorColumn();
     s.wantedColumn = s.cursorCol;
     ed().undoCount = 0;
 }
@@ -179,8 +195,14 @@ void cursorRight() {
         cursorDown();
         return;
     }
-    ++s.cursor;
-    computeCursorColumn();
+    const std::uint8_t b = t.at(s.cursor);
+    s.cursor = nextCharacter(t, s.cursor);
+    // In a UTF-8 text the column is carried on from the cursor's own, where its screen
+    // column gives it (not in the hidden part, where it shows at column 0).
+    if (t.utf8 && (s.cursorCol > 0 || s.hScroll == 0))
+        fitColumn(advanceColumn(static_cast<DisplayColumn>(s.cursorCol) + s.hScroll, b));
+    else
+        computeCursorColumn();
     s.wantedColumn = s.cursorCol;
     ed().undoCount = 0;
 }

@@ -11,7 +11,8 @@ void setWindowForCursor(Offset p, int row);
 void scrollLeft();
 // A change of the text can join a CR before the cursor to an LF at it (a lone CR and a
 // lone LF becoming one break). The cursor then steps over the LF onto the line's start,
-// which keeps its line, its row and lineNumber.
+// which keeps its line, its row and lineNumber. In a UTF-8 text a change can likewise join
+// stray bytes into one character; a cursor inside it goes to its start.
 void leaveLineBreak();
 
 // Key handlers: Home, End, Up, Down, Left, Right.

@@ -52,9 +52,16 @@ inline constexpr ShownPosition POSITION_UNKNOWN{};
 // lone LF. Decided when the text's file is read; no byte is ever converted.
 enum class LineBreak : std::uint8_t { Cr, Lf };
 
+// What a text's bytes are: one character each, drawn as their code page 437 glyph, or the
+// characters of UTF-8, where a valid sequence is one character and any other byte is one
+// character of its own, drawn as its code page 437 glyph. Decided when the text's file is
+// read, like its line break; no byte is ever converted.
+enum class Charset : std::uint8_t { Cp437, Utf8 };
+
 struct FileSlot {
     std::string fileName;            // full path; empty: the text has no name
     LineBreak lineBreak = LineBreak::Cr;  // the text's line break; travels with the text
+    Charset charset = Charset::Cp437;     // its characters; travels with the text too
     std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
@@ -107,19 +114,22 @@ struct EditorState {
     std::uint16_t droppedPaste = 0;  // the rest of this paste is thrown away as it comes
     bool memoryShort = false;        // an edit found no memory; said once its key is done
     LineBreak newTextBreak = LineBreak::Cr;  // of new and empty texts (Lf under --lf)
+    Charset newTextCharset = Charset::Cp437;  // of new and empty texts (Utf8 under --lf)
     // The mouse driver, as the first pop-up list of the run found it.
     bool mouseDecided = false;       // a list has looked at the mouse
     bool mousePresent = false;       // a driver with at least one button answered
     bool mouseWheel = false;         // and it reports the wheel
 
     // Shared by both files.
-    std::array<std::uint8_t, UNDO_MAX> undoChars{};  // bytes removed by Del, in order
-    std::size_t undoCount = 0;
+    // Bytes removed by Del, in order: UNDO_MAX characters, of up to four bytes in a UTF-8 text.
+    std::array<std::uint8_t, UNDO_MAX * 4> undoChars{};
+    std::size_t undoCount = 0;       // bytes in undoChars
     platform::BlockHandle clipboard = platform::NO_BLOCK;  // last CUT or COPY; none before the first
     std::size_t clipboardLength = 0;                       // bytes in clipboard; 0: empty
     bool lineUndoWhole = false;      // the last line deletion was DEL LINE (not DEL EOL)
-    std::size_t lineUndoLength = 0;  // bytes in lineUndoText, 0 … LINE_UNDO_MAX
-    std::array<std::uint8_t, LINE_UNDO_MAX> lineUndoText{};  // what it removed
+    // What it removed: at most LINE_UNDO_MAX characters, of up to four bytes in a UTF-8 text.
+    std::size_t lineUndoLength = 0;  // bytes in lineUndoText
+    std::array<std::uint8_t, LINE_UNDO_MAX * 4> lineUndoText{};
     SearchState search;
     std::string_view critErrQuestion = DRIVE_QUESTION;  // the retry question of a failed device
 };

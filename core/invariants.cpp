@@ -50,6 +50,7 @@ void checkInvariants() {
     if (s.cursorRow < s.firstTextRow || s.cursorRow > ed().lastTextRow)
         broken("cursorRow inside the window");
     if (insideLineBreak(t, s.cursor)) broken("cursor between CR and LF");
+    if (!onCharacterBoundary(t, s.cursor)) broken("cursor on a character of a UTF-8 text");
     const Offset line = lineStartOf(t, s.cursor);
     if (s.lineNumber != 1 + lineEndsBefore(t, 0, line)) broken("lineNumber counts the line ends");
     if (lineEndsBefore(t, s.topLine, line) != static_cast<std::size_t>(s.cursorRow - s.firstTextRow))

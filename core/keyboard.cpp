@@ -21,6 +21,8 @@ KeyCode readKey() {
     r.ax = 0x1000;
     r.cx = 0;
     machine().bios.keyboard(r);
+    if (const char32_t c = machine().bios.keyCharacter())
+        return {static_cast<std::uint8_t>(r.ax & 0xFF), false, r.cx, c};
     return classify(r.ax, r.cx);
 }
 

@@ -21,6 +21,9 @@ struct KeyCode {
     std::uint8_t code;  // the character, or the scan code of an extended key
     bool extended;
     std::uint16_t paste = 0;  // the paste the key came in, 0 for a key that was typed
+    // Typed text beyond ASCII: the character itself (code its code page 437 byte, or 0
+    // when the code page lacks it); 0 for every other key.
+    char32_t character = 0;
 
     bool pasted() const { return paste != 0; }
 };

@@ -10,7 +10,7 @@ namespace core {
 
 TextView activeText() {
     const FileSlot& s = slot();
-    return {textBytes(), s.textEnd, lineEndByte(s.lineBreak)};
+    return {textBytes(), s.textEnd, lineEndByte(s.lineBreak), s.charset == Charset::Utf8};
 }
 
 void LineBreakScan::add(const std::uint8_t* bytes, std::size_t n) {
@@ -98,7 +98,48 @@ DisplayColumn displayColumn(TextView t, Offset lineStart, Offset p) {
     return columnAfter(t, lineStart, p, 0);
 }
 
+bool onCharacterBoundary(TextView t, Offset p) {
+    if (!t.utf8 || p == 0 || p >= t.end) return true;
+    if ((t.at(p) & 0xC0) != 0x80) return true;  // no continuation byte
+    // A continuation byte starts a character only when it belongs to none before it.
+    const Offset before = utf8Before(t.bytes, p);
+    return before + utf8Length(t.bytes, before, t.end) <= p;
+}
+
+namespace {
+
+// A UTF-8 line: one column a character. ASCII runs without a Tab go eight bytes at a time.
+DisplayColumn utf8ColumnAfter(TextView t, Offset from, Offset to, DisplayColumn d) {
+    const std::uint8_t* b = t.bytes;
+    while (from < to) {
+        if (to - from >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b + from, 8);
+            // No byte of 80h or above, and none equal to a Tab.
+            const std::uint64_t tabs = w ^ 0x0909090909090909ULL;
+            const bool tabFree = ((tabs - 0x0101010101010101ULL) & ~tabs & 0x8080808080808080ULL) == 0;
+            if ((w & 0x8080808080808080ULL) == 0 && tabFree) {
+                d += 8;
+                from += 8;
+                continue;
+            }
+        }
+        const std::uint8_t c = b[from];
+        if (c < 0x80) {
+            d = advanceColumn(d, c);
+            ++from;
+        } else {
+            ++d;
+            from += utf8Length(b, from, t.end);
+        }
+    }
+    return d;
+}
+
+}  // namespace
+
 DisplayColumn columnAfter(TextView t, Offset from, Offset to, DisplayColumn d) {
+    if (t.utf8) return utf8ColumnAfter(t, from, to, d);
     while (from < to) {
         // Runs without a Tab count one column a byte; only Tabs need a look.
         const void* tab = std::memchr(t.bytes + from, TAB, to - from);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/characters.h"
 #include "core/editor_state.h"
 
 namespace core {
@@ -38,6 +39,7 @@ struct TextView {
     const std::uint8_t* bytes;
     Offset end;
     std::uint8_t lineEnd = CR;  // lineEndByte of the text's convention
+    bool utf8 = false;          // a UTF-8 text: a character may take several bytes
     std::uint8_t at(Offset p) const { return bytes[p]; }
     bool crText() const { return lineEnd == CR; }
 };
@@ -63,6 +65,17 @@ bool insideLineBreak(TextView t, Offset p);
 std::size_t countLineEnds(TextView t, Offset from, Offset length);
 // Number of bytes b in [bytes, bytes + length), at memory speed.
 std::size_t countByte(const std::uint8_t* bytes, std::size_t length, std::uint8_t b);
+// Past the character at p (p < end).
+inline Offset nextCharacter(TextView t, Offset p) {
+    if (!t.utf8 || t.bytes[p] < 0x80) return p + 1;
+    return p + utf8Length(t.bytes, p, t.end);
+}
+// Start of the character before p (p > 0).
+inline Offset previousCharacter(TextView t, Offset p) {
+    return t.utf8 ? utf8Before(t.bytes, p) : p - 1;
+}
+// True when p is where a character starts, or the text's end.
+bool onCharacterBoundary(TextView t, Offset p);
 // Display column of p, walking from the line start: a Tab goes to the next multiple of 8.
 DisplayColumn displayColumn(TextView t, Offset lineStart, Offset p);
 // Display column after the bytes [from, to) of one line when `from` is at column d.

@@ -5,6 +5,7 @@
 #include "core/cursor_moves.h"
 #include "core/display.h"
 #include "core/line_rules.h"
+#include "platform/code_page_437.h"
 
 namespace core {
 
@@ -60,6 +61,38 @@ bool growTextBlock(Offset needed) {
 
 void noteMemoryShort() { ed().memoryShort = true; }
 
+namespace {
+
+// One character of n bytes typed at the cursor: inserted, or in overwrite mode put in
+// place of the character at the cursor.
+void typeBytes(const std::uint8_t* c, Offset n) {
+    const TextView t = activeText();
+    FileSlot& s = slot();
+    const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
+                           t.at(s.cursor) != t.lineEnd && (c[0] != TAB || t.at(s.cursor) == TAB);
+    if (overwrite) {
+        const Offset replaced = nextCharacter(t, s.cursor) - s.cursor;
+        if (!replaceBytes(s.cursor, replaced, c, n)) return;  // the key is lost
+        // A bookmark after the character moves with the bytes behind it.
+        if (n > replaced) adjustBookmarkForInsertAt(s.cursor + 1, n - replaced);
+        if (n < replaced) adjustBookmarkForDeleteAt(s.cursor + n, replaced - n);
+    } else if (!openGap(n, c)) {
+        return;  // the key is lost
+    }
+    std::uint8_t* text = textBytes();
+    // An LF right after a lone CR joins it into one line break: the line that began at
+    // the LF now begins after it.
+    if (t.lineEnd == CR && c[0] == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
+        ++s.topLine;
+    s.redrawFlags |= redraw::CURSOR_LINE;
+    const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
+    cursorRight();
+    ed().undoCount = keep;
+    s.redrawFlags |= redraw::MODIFIED;
+}
+
+}  // namespace
+
 void typeChar(std::uint8_t c) {
     const std::uint8_t lineEnd = activeText().lineEnd;
     // Enter breaks the line in either text; in an LF text so does the LF byte (Ctrl-J).
@@ -67,25 +100,26 @@ void typeChar(std::uint8_t c) {
         insertLineBreak();
         return;
     }
-    FileSlot& s = slot();
-    std::uint8_t* text = textBytes();
-    const bool overwrite = ed().insertMode == 0 && s.cursor < s.textEnd &&
-                           text[s.cursor] != lineEnd && (c != TAB || text[s.cursor] == TAB);
-    if (overwrite) {
-        replaceBytes(s.cursor, 1, &c, 1);
-    } else if (!openGap(1, &c)) {
-        return;  // the key is lost
+    if (c >= 0x80 && slot().charset == Charset::Utf8) {
+        // A code page 437 byte (Alt and the numeric pad) in a UTF-8 text: its character.
+        typeCharacter(platform::cp437Glyph(c));
+        return;
     }
-    text = textBytes();
-    // An LF right after a lone CR joins it into one line break: the line that began at
-    // the LF now begins after it.
-    if (lineEnd == CR && c == LF && s.cursor > 0 && text[s.cursor - 1] == CR && s.topLine == s.cursor)
-        ++s.topLine;
-    s.redrawFlags |= redraw::CURSOR_LINE;
-    const std::size_t keep = ed().undoCount;  // typing does not forget what Del removed
-    cursorRight();
-    ed().undoCount = keep;
-    s.redrawFlags |= redraw::MODIFIED;
+    typeBytes(&c, 1);
+}
+
+void typeCharacter(char32_t c) {
+    if (c < 0x80) {
+        typeChar(static_cast<std::uint8_t>(c));
+        return;
+    }
+    if (slot().charset == Charset::Utf8) {
+        std::uint8_t bytes[4];
+        typeBytes(bytes, utf8Encode(c, bytes));
+        return;
+    }
+    // A code page 437 text takes the character only as its byte.
+    if (const std::uint8_t b = cp437ByteOf(c)) typeBytes(&b, 1);
 }
 
 void insertLineBreak() {
@@ -103,11 +137,12 @@ void deleteChar() {
     if (s.cursor >= s.textEnd) return;
     std::uint8_t* text = textBytes();
     const std::uint8_t b = text[s.cursor];
-    recordDeleted(b);
     const TextView t = activeText();
+    const Offset n = nextCharacter(t, s.cursor) - s.cursor;  // a UTF-8 character goes whole
+    recordDeleted(text + s.cursor, n);
     const bool lfFollows = t.crText() && s.cursor + 1 < s.textEnd && text[s.cursor + 1] == LF;
-    removeBytes(s.cursor, 1);
-    adjustBookmarkForDelete(1);
+    removeBytes(s.cursor, n);
+    adjustBookmarkForDelete(n);
     if (b == t.lineEnd) {  // the two lines become one
         if (lfFollows) deleteChar();
         display().redrawFromCursorLine();
@@ -128,6 +163,19 @@ void insertText(const std::uint8_t* source, Offset n) {
 void recordDeleted(std::uint8_t b) {
     EditorState& e = ed();
     if (e.undoCount < UNDO_MAX) e.undoChars[e.undoCount++] = b;
+}
+
+void recordDeleted(const std::uint8_t* bytes, Offset n) {
+    if (n == 1 && slot().charset == Charset::Cp437) {
+        recordDeleted(bytes[0]);
+        return;
+    }
+    // UNDO_MAX characters, each kept whole or not at all.
+    EditorState& e = ed();
+    if (utf8Units(e.undoChars.data(), e.undoCount) >= UNDO_MAX) return;
+    if (e.undoCount + n > e.undoChars.size()) return;
+    std::memcpy(e.undoChars.data() + e.undoCount, bytes, n);
+    e.undoCount += n;
 }
 
 void adjustBookmarkForInsert(Offset n) { adjustBookmarkForInsertAt(slot().cursor, n); }

@@ -21,6 +21,7 @@ bool exchangeSlots() {
         e.other.capacity = BLOCK_STEP;
         e.other.fileName.clear();
         e.other.lineBreak = e.newTextBreak;
+        e.other.charset = e.newTextCharset;
         e.other.lineIndex.build(nullptr, 0, lineEndByte(e.other.lineBreak));
     }
     if (s.firstTextRow != 1) {

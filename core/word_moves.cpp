@@ -9,6 +9,9 @@ namespace {
 bool isWordByte(std::uint8_t b) {
     return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
 }
+// In a UTF-8 text every character beyond ASCII is a letter: all its bytes are word bytes,
+// so that a word's ends are character boundaries.
+bool isUtf8WordByte(std::uint8_t b) { return b >= 0x80 || isWordByte(b); }
 // A CR text's CR counts as a blank; an LF text's line break is handled by the moves.
 bool isBlankByte(TextView t, std::uint8_t b) { return b == ' ' || b == TAB || (b == CR && t.crText()); }
 // True on an LF text's line break: there it stands for a CR text's CR LF, whose CR is a
@@ -19,7 +22,9 @@ bool isLfBreak(TextView t, Offset p) { return !t.crText() && p < t.end && t.at(p
 
 void moveWordRight() {
     const TextView t = activeText();
-    auto word = [&](Offset p) { return p < t.end && isWordByte(t.at(p)); };
+    auto word = [&](Offset p) {
+        return p < t.end && (t.utf8 ? isUtf8WordByte(t.at(p)) : isWordByte(t.at(p)));
+    };
     auto blank = [&](Offset p) { return p < t.end && isBlankByte(t, t.at(p)); };
     Offset p = slot().cursor;
     while (word(p)) ++p;
@@ -38,7 +43,9 @@ void moveWordRight() {
 void moveWordLeft() {
     if (slot().cursor == 0) return;
     const TextView t = activeText();
-    auto word = [&](Offset p) { return p < t.end && isWordByte(t.at(p)); };
+    auto word = [&](Offset p) {
+        return p < t.end && (t.utf8 ? isUtf8WordByte(t.at(p)) : isWordByte(t.at(p)));
+    };
     auto blank = [&](Offset p) { return p < t.end && isBlankByte(t, t.at(p)); };
     // Each step back that would pass offset 0 makes 0 the target.
     auto scan = [&]() -> Offset {

@@ -13,7 +13,7 @@ using namespace core;
 namespace {
 
 // DEL LINE takes the cursor's line with its break, DEL EOL the rest of the line before its
-// break; both keep at most LINE_UNDO_MAX bytes and take no more than that.
+// break; both keep at most LINE_UNDO_MAX characters and take no more than that.
 void deleteLineText(bool wholeLine) {
     EditorState& e = ed();
     FileSlot& s = slot();
@@ -26,7 +26,13 @@ void deleteLineText(bool wholeLine) {
         end = lineEndOf(t, s.cursor);
     }
     e.lineUndoWhole = wholeLine;
-    const Offset n = std::min<Offset>(end - s.cursor, LINE_UNDO_MAX);
+    Offset n = std::min<Offset>(end - s.cursor, LINE_UNDO_MAX);
+    if (t.utf8) {
+        // LINE_UNDO_MAX characters of a UTF-8 text may take up to four bytes each.
+        Offset p = s.cursor;
+        for (std::size_t k = 0; k < LINE_UNDO_MAX && p < end; ++k) p = nextCharacter(t, p);
+        n = std::min(p, end) - s.cursor;
+    }
     e.lineUndoLength = n;
     if (n > 0) {
         std::uint8_t* text = textBytes();

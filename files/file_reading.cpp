@@ -28,9 +28,13 @@ std::optional<FileBlock> readFileIntoBlock(const std::string& name) {
     // The first CR decides a CR text at once; only an LF text is read to its end for one.
     core::LineBreakScan lineBreaks;
     lineBreaks.add(into, offset);
+    // The characters are decided over the bytes just read, sixteen at a time; a file that
+    // is no UTF-8 is known at its first fault.
+    core::CharsetScan characters;
+    characters.add(into, offset);
     if (offset < bytes && !blocks.resize(block.get(), offset)) return std::nullopt;
     const auto read = f.attributesOf(file.handle());
-    return FileBlock{block.keep(), offset, lineBreaks,
+    return FileBlock{block.keep(), offset, lineBreaks, characters,
                      read.ok() ? read.value : platform::FileInfo{}};
 }
 

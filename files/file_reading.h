@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/characters.h"
 #include "core/line_rules.h"
 #include "platform/machine.h"
 
@@ -15,13 +16,15 @@ struct FileBlock {
     platform::BlockHandle block;     // the caller's to keep or release
     std::size_t size;                // bytes in the block, its whole size
     core::LineBreakScan lineBreaks;  // the bytes as the line break's decision sees them
+    core::CharsetScan characters;    // and as the characters' decision sees them
     platform::FileInfo file;         // the file as it stood when its last byte was read
 };
 
 // The whole file in a new block of exactly its size. Bytes the file gains while it is
 // read are not taken; when it shrinks meanwhile the block shrinks with it, so it never
 // holds bytes that were not read. Fails, with no block left over, when the file cannot be
-// opened, sized, held in memory or read.
+// opened, sized, held in memory or read. The line break and the characters are decided
+// from the bytes read.
 std::optional<FileBlock> readFileIntoBlock(const std::string& name);
 
 // True when the file can be opened for reading.

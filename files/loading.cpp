@@ -11,7 +11,7 @@
 
 namespace files {
 
-bool loadFile(const std::string& name) {
+bool loadFile(const std::string& name, std::optional<core::Charset> characters) {
     screen::showWorking();
     if (!fileExists(name)) return prompt::showError("file not found");
     const auto loaded = readFileIntoBlock(name);
@@ -23,6 +23,8 @@ bool loadFile(const std::string& name) {
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
     s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
+    s.charset = characters.value_or(
+        loaded->characters.result(s.lineBreak, core::ed().newTextCharset));
     s.onDisk = loaded->file;
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
@@ -37,6 +39,7 @@ void clearSlot() {
     s.onDisk.reset();
     s.textEnd = 0;
     s.lineBreak = core::ed().newTextBreak;
+    s.charset = core::ed().newTextCharset;
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::MODIFIED);
     s.marking = false;
     s.bookmarkSet = false;
@@ -49,7 +52,7 @@ void clearSlot() {
     core::moveToTextStart();
 }
 
-void loadFirstArgument(const std::string& name) {
+void loadFirstArgument(const std::string& name, std::optional<core::Charset> characters) {
     core::FileSlot& s = core::slot();
     const auto full = qualifyFileName(name);
     if (!full) {
@@ -59,7 +62,7 @@ void loadFirstArgument(const std::string& name) {
         return;
     }
     s.fileName = *full;
-    if (loadFile(*full)) return;
+    if (loadFile(*full, characters)) return;
     s.fileName.clear();
     // The screen may have been laid out again while the message waited, and the name drawn.
     s.redrawFlags |= core::redraw::FILE_NAME;

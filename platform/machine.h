@@ -26,6 +26,12 @@ public:
     virtual std::uint16_t read16(Linear address) const = 0;
     // One 16-bit store, as a cell (character low, attribute high) goes into video memory.
     virtual void write16(Linear address, std::uint16_t value) = 0;
+    // A host extension beside the text page: the Unicode character the cell at this
+    // address (its character byte) stands for, where the code page 437 byte just written
+    // there is only its nearest form. A store of the cell's character byte forgets it;
+    // a frontend that can show the character itself does, and every other reader goes
+    // by the byte. A PC without the extension ignores it.
+    virtual void writeCellCharacter(Linear /*address*/, char32_t /*character*/) {}
 };
 
 // The I/O port space of the display adapters.
@@ -57,6 +63,10 @@ public:
     // sets ask it themselves; a mode programmed through the card's ports asks it first,
     // so that a size the display cannot take fails before anything is written.
     virtual bool displayTakes(int /*columns*/, int /*rows*/) { return true; }
+    // A host extension of the keyboard BIOS: the Unicode character the key last read by
+    // function 00h or 10h typed, where its word holds only its code page 437 byte (or 0,
+    // for a character the code page lacks); 0 for every other key.
+    virtual char32_t keyCharacter() { return 0; }
 };
 
 // Memory blocks reached through a handle. A block may move when it is resized, so its

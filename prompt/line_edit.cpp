@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/characters.h"
 #include "core/keyboard.h"
+#include "platform/code_page_437.h"
 #include "screen/video.h"
 
 namespace prompt {
@@ -18,20 +20,62 @@ std::size_t fieldWidth(const LineEditState& s) {
     return static_cast<std::size_t>(std::max(1, s.rightEdge - s.fieldColumn));
 }
 
+const std::uint8_t* bytesOf(const LineEditState& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.text.data());
+}
+// Past the character at p (p < length).
+std::size_t after(const LineEditState& s, std::size_t p) {
+    return s.utf8 ? p + core::utf8Length(bytesOf(s), p, s.length()) : p + 1;
+}
+// Start of the character before p (p > 0).
+std::size_t before(const LineEditState& s, std::size_t p) {
+    return s.utf8 ? core::utf8Before(bytesOf(s), p) : p - 1;
+}
+// Cells the characters from `from` to `to` take.
+std::size_t cellsBetween(const LineEditState& s, std::size_t from, std::size_t to) {
+    if (!s.utf8) return to - from;
+    std::size_t n = 0;
+    for (std::size_t p = from; p < to; p = after(s, p)) ++n;
+    return n;
+}
+
 // The field follows the cursor by as little as it must: a character at a time at its
 // edges, a jump after Home or End.
 void keepCursorInField(LineEditState& s) {
     const std::size_t w = fieldWidth(s);
-    if (s.firstShown + w < s.cursor + 1) s.firstShown = s.cursor + 1 - w;
     if (s.cursor < s.firstShown) s.firstShown = s.cursor;
+    if (!s.utf8) {
+        if (s.firstShown + w < s.cursor + 1) s.firstShown = s.cursor + 1 - w;
+        return;
+    }
+    while (cellsBetween(s, s.firstShown, s.cursor) + 1 > w) s.firstShown = after(s, s.firstShown);
 }
 
 void drawField(const LineEditState& s) {
     const std::size_t w = fieldWidth(s);
-    const std::string_view shown =
-        std::string_view(s.text).substr(std::min(s.firstShown, s.length()), w);
-    screen::writeText(s.fieldRow, s.fieldColumn, shown, s.attribute);
-    const int written = static_cast<int>(shown.size());
+    int written = 0;
+    if (!s.utf8) {
+        const std::string_view shown =
+            std::string_view(s.text).substr(std::min(s.firstShown, s.length()), w);
+        screen::writeText(s.fieldRow, s.fieldColumn, shown, s.attribute);
+        written = static_cast<int>(shown.size());
+    } else {
+        // Each character as the window draws one of a UTF-8 text.
+        screen::CellWriter cells;
+        for (std::size_t p = s.firstShown; p < s.length() && static_cast<std::size_t>(written) < w;
+             p = after(s, p), ++written) {
+            const std::size_t n = core::utf8Length(bytesOf(s), p, s.length());
+            const int column = s.fieldColumn + written;
+            if (n == 1) {
+                cells.put(s.fieldRow, column, bytesOf(s)[p], s.attribute);
+                continue;
+            }
+            const char32_t c = core::utf8Decode(bytesOf(s), p, n);
+            const std::uint8_t b = core::cp437ByteOf(c);
+            cells.put(s.fieldRow, column, b ? b : core::SUBSTITUTE_GLYPH, s.attribute);
+            cells.putCharacter(s.fieldRow, column, c);
+        }
+    }
     screen::fillCells(s.fieldRow, s.fieldColumn + written, static_cast<int>(w) - written, 1, ' ',
                       s.attribute);
 }
@@ -43,15 +87,16 @@ bool canStandAt(const LineEditState& s, std::size_t p) {
 }
 
 void moveRight(LineEditState& s) {
-    if (canStandAt(s, s.cursor + 1)) ++s.cursor;
+    const std::size_t next = s.cursor < s.length() ? after(s, s.cursor) : s.cursor + 1;
+    if (canStandAt(s, next)) s.cursor = next;
 }
 
 void deleteAtCursor(LineEditState& s) {
-    if (s.cursor < s.length()) s.text.erase(s.cursor, 1);
+    if (s.cursor < s.length()) s.text.erase(s.cursor, after(s, s.cursor) - s.cursor);
 }
 
 void moveToEnd(LineEditState& s) {
-    s.cursor = s.length() == s.capacity ? s.length() - 1 : s.length();
+    s.cursor = s.length() >= s.capacity && s.length() > 0 ? before(s, s.length()) : s.length();
 }
 
 // Only the space separates words here: a file name or a search text has its own
@@ -69,18 +114,38 @@ void wordRight(LineEditState& s) {
     std::size_t p = s.cursor;
     while (p < s.length() && s.text[p] != SPACE) ++p;
     while (p < s.length() && s.text[p] == SPACE) ++p;
-    s.cursor = std::min(p, s.length() - 1);
+    s.cursor = p < s.length() ? p : before(s, s.length());
 }
 
-void typeChar(LineEditState& s, char c) {
+// One character of n bytes typed at the cursor.
+void typeChar(LineEditState& s, const char* c, std::size_t n) {
     if (core::readInsertState() || s.cursor == s.length()) {
-        // A full text makes room by losing its last character.
-        s.text.insert(s.cursor, 1, c);
-        if (s.length() > s.capacity) s.text.pop_back();
+        s.text.insert(s.cursor, c, n);
     } else {
-        s.text[s.cursor] = c;
+        s.text.replace(s.cursor, after(s, s.cursor) - s.cursor, c, n);
+    }
+    // A full text makes room by losing its last characters.
+    while (s.length() > s.capacity) s.text.resize(before(s, s.length()));
+    if (s.cursor >= s.length()) {  // the character typed was lost with them
+        s.cursor = s.length();
+        return;
     }
     moveRight(s);
+}
+
+// A typed key: its byte in a code page 437 text, its character's bytes in a UTF-8 one.
+void typeKey(LineEditState& s, const core::KeyCode& key) {
+    if (!s.utf8 || (key.character == 0 && key.code < 0x80)) {
+        if (key.code == 0) return;  // a character the code page lacks
+        const char c = static_cast<char>(key.code);
+        typeChar(s, &c, 1);
+        return;
+    }
+    const char32_t c = key.character ? key.character : platform::cp437Glyph(key.code);
+    std::uint8_t bytes[4];
+    const std::size_t n = core::utf8Encode(c, bytes);
+    if (n > s.capacity) return;
+    typeChar(s, reinterpret_cast<const char*>(bytes), n);
 }
 
 void extendedKey(LineEditState& s, std::uint8_t code) {
@@ -88,7 +153,7 @@ void extendedKey(LineEditState& s, std::uint8_t code) {
         case scan::HOME: s.cursor = 0; break;
         case scan::END: moveToEnd(s); break;
         case scan::LEFT:
-            if (s.cursor > 0) --s.cursor;
+            if (s.cursor > 0) s.cursor = before(s, s.cursor);
             break;
         case scan::RIGHT: moveRight(s); break;
         case scan::DEL: deleteAtCursor(s); break;
@@ -111,7 +176,8 @@ Entry editLine(LineEditState& s) {
     const auto show = [&s] {
         keepCursorInField(s);
         drawField(s);
-        screen::placeCursor(s.fieldRow, s.fieldColumn + static_cast<int>(s.cursor - s.firstShown),
+        screen::placeCursor(s.fieldRow,
+                            s.fieldColumn + static_cast<int>(cellsBetween(s, s.firstShown, s.cursor)),
                             true);
     };
     for (;;) {
@@ -136,11 +202,11 @@ Entry editLine(LineEditState& s) {
             return {key.code == character::ENTER ? Closing::Enter : Closing::Esc, s.length()};
         } else if (key.code == character::BACKSPACE) {
             if (s.cursor > 0) {
-                --s.cursor;
+                s.cursor = before(s, s.cursor);
                 deleteAtCursor(s);
             }
         } else {
-            typeChar(s, static_cast<char>(key.code));
+            typeKey(s, key);
         }
     }
 }

@@ -10,16 +10,19 @@
 
 namespace prompt {
 
-// One run of editLine; nothing of it outlives the call. Positions count characters of the
-// text, columns count screen cells.
+// One run of editLine; nothing of it outlives the call. Positions are byte offsets of the
+// text, on its characters; columns count screen cells.
 struct LineEditState {
     std::string& text;           // the caller's buffer; its size is the text's length
-    std::size_t capacity;        // most characters the text may hold
+    std::size_t capacity;        // most bytes the text may hold
     std::size_t cursor = 0;      // 0 … length, and never beyond capacity − 1
     std::size_t firstShown = 0;  // position of the character in the field's first column
     int fieldRow = 0;            // screen row of the field
     int fieldColumn = 0;         // screen column where the field begins
     std::uint8_t attribute = 0;  // of every cell of the field
+    // The text is UTF-8, as the text it serves: a character may take several bytes, and
+    // positions stand on characters. Else one byte is one character.
+    bool utf8 = false;
     int rightEdge = 0;           // the field ends just before this column
     // Where the screen can change size under the entry: draws what stands before the field
     // again and sets the field's row and edge for the screen as it now is.

@@ -31,7 +31,8 @@ core::KeyCode awaitKey(const std::function<void()>& redrawRow) {
 Entry askText(std::string_view promptText, std::string& buffer, std::size_t capacity) {
     core::EditorState& e = core::ed();
     e.shiftState = 0xFF;  // the function-key bar comes back at the next poll
-    LineEditState s{.text = buffer, .capacity = capacity, .attribute = e.highlightAttr};
+    LineEditState s{.text = buffer, .capacity = capacity, .attribute = e.highlightAttr,
+                    .utf8 = core::slot().charset == core::Charset::Utf8};
     // The prompt, and the field after it as far as the row allows.
     s.placePrompt = [promptText](LineEditState& field) {
         const core::EditorState& now = core::ed();

@@ -51,6 +51,11 @@ void CellWriter::put(int row, int column, std::uint8_t character, std::uint8_t a
     }
 }
 
+void CellWriter::putCharacter(int row, int column, char32_t character) {
+    m_.memory.writeCellCharacter(
+        g_.videoBase + static_cast<platform::Linear>((row * g_.columns + column) * 2), character);
+}
+
 std::uint16_t CellWriter::get(int row, int column) {
     const auto address =
         g_.videoBase + static_cast<platform::Linear>((row * g_.columns + column) * 2);

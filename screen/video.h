@@ -27,6 +27,9 @@ public:
     CellWriter();
     explicit CellWriter(const ScreenGeometry& g);
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
+    // The Unicode character the cell just put stands for, in the PC's extension beside
+    // video memory (put forgets it).
+    void putCharacter(int row, int column, char32_t character);
     // The cell as video memory holds it: character low, attribute high.
     std::uint16_t get(int row, int column);
     const ScreenGeometry& geometry() const { return g_; }

@@ -8,7 +8,13 @@ namespace screen {
 
 using core::Offset;
 
-core::Offset drawLine(int row, Offset p) {
+namespace {
+
+// One line of the text from p on row `row`. A UTF-8 text's characters go into video
+// memory as their code page 437 byte, or the substitute glyph where the code page has
+// none, with the character itself in the cell's extension beside it.
+template <bool Utf8>
+Offset drawLineOf(int row, Offset p) {
     core::EditorState& e = core::ed();
     core::FileSlot& s = core::slot();
     const core::TextView t = core::activeText();
@@ -18,13 +24,14 @@ core::Offset drawLine(int row, Offset p) {
 
     core::DisplayColumn hidden = 0;  // display columns skipped so far at the left
     int col = 0;
-    auto emit = [&](std::uint8_t ch, Offset at) {
+    auto emit = [&](std::uint8_t ch, Offset at, char32_t character = 0) {
         if (hidden < s.hScroll) {
             ++hidden;
             return;
         }
         const bool inBlock = marking && at >= s.blockStart && at < s.blockEnd;
         w.put(row, col, ch, inBlock ? e.highlightAttr : e.textAttr);
+        if (Utf8 && character) w.putCharacter(row, col, character);
         ++col;
     };
 
@@ -40,6 +47,16 @@ core::Offset drawLine(int row, Offset p) {
             while ((hidden + static_cast<core::DisplayColumn>(col)) % core::TAB_WIDTH != 0 &&
                    col < columns)
                 emit(' ', at);
+        } else if (Utf8 && b >= 0x80) {
+            const std::size_t n = core::utf8Length(t.bytes, at, t.end);
+            if (n == 1) {
+                emit(b, at);  // no part of a character: its own glyph
+            } else {
+                const char32_t c = core::utf8Decode(t.bytes, at, n);
+                const std::uint8_t shown = core::cp437ByteOf(c);
+                emit(shown ? shown : core::SUBSTITUTE_GLYPH, at, c);
+                p = at + n;
+            }
         } else {
             emit(b, at);
         }
@@ -52,6 +69,13 @@ core::Offset drawLine(int row, Offset p) {
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::CURSOR_LINE);
     for (; col < columns; ++col) w.put(row, col, ' ', e.textAttr);
     return p;
+}
+
+}  // namespace
+
+core::Offset drawLine(int row, Offset p) {
+    return core::slot().charset == core::Charset::Utf8 ? drawLineOf<true>(row, p)
+                                                       : drawLineOf<false>(row, p);
 }
 
 void redrawWindow() {

@@ -85,20 +85,21 @@ private:
 // replacing hit by hit puts the cursor on every hit, and each may scroll the window right.
 class ColumnFollower {
 public:
-    ColumnFollower(const std::uint8_t* text, Offset at, std::uint8_t lineEnd)
-        : text_(text), at_(at), lineEnd_(lineEnd),
-          column_(core::displayColumn({text, at, lineEnd}, core::lineStartOf({text, at, lineEnd}, at), at)) {}
+    ColumnFollower(const std::uint8_t* text, Offset at, std::uint8_t lineEnd, bool utf8)
+        : text_(text), at_(at), lineEnd_(lineEnd), utf8_(utf8),
+          column_(core::displayColumn({text, at, lineEnd, utf8},
+                                      core::lineStartOf({text, at, lineEnd, utf8}, at), at)) {}
 
     // The new text is final before p.
     core::DisplayColumn at(Offset p) {
         const void* end = memrchr(text_ + at_, lineEnd_, p - at_);
         if (end) {
-            const core::TextView t{text_, p, lineEnd_};
+            const core::TextView t{text_, p, lineEnd_, utf8_};
             const Offset lineStart =
                 core::skipLineBreak(t, static_cast<Offset>(static_cast<const std::uint8_t*>(end) - text_));
             column_ = core::columnAfter(t, lineStart, p, 0);
         } else {
-            column_ = core::columnAfter({text_, p, lineEnd_}, at_, p, column_);
+            column_ = core::columnAfter({text_, p, lineEnd_, utf8_}, at_, p, column_);
         }
         at_ = p;
         return column_;
@@ -108,6 +109,7 @@ private:
     const std::uint8_t* text_;
     Offset at_;
     std::uint8_t lineEnd_;
+    bool utf8_;
     core::DisplayColumn column_;
 };
 
@@ -129,6 +131,7 @@ std::optional<Offset> replaceAllInOnePass() {
     const Offset first = s.cursor;
     const Offset oldEnd = s.textEnd;
     const std::uint8_t lineEnd = core::activeText().lineEnd;
+    const bool utf8 = core::activeText().utf8;
     s.lineIndex.settle();  // the text is rewritten from the first hit on
     const std::size_t oldBreaks = core::lineEndsIn(first, oldEnd - first);
     // The hits in the old text: each search begins right after the hit before, at the byte
@@ -138,7 +141,7 @@ std::optional<Offset> replaceAllInOnePass() {
         const Offset stretch = from;
         for (;;) {
             const auto hit = scanner.next(old, oldEnd, from);
-            if (!hit || !(*hit > stretch && splitsLineBreak({old, oldEnd, lineEnd}, *hit))) return hit;
+            if (!hit || !(*hit > stretch && splitsLineBreak({old, oldEnd, lineEnd, utf8}, *hit, f))) return hit;
             from = *hit + 1;
         }
     };
@@ -159,7 +162,7 @@ std::optional<Offset> replaceAllInOnePass() {
 
     std::uint8_t* text = core::textBytes();
     const std::uint8_t* old = text + shift;  // old offset x is at old[x]
-    ColumnFollower columns(text, first, lineEnd);
+    ColumnFollower columns(text, first, lineEnd, utf8);
     Offset write = first;
     Offset widest = first;  // the hit with the largest display column
     core::DisplayColumn widestColumn = 0;

@@ -8,7 +8,10 @@
 
 namespace search {
 
-bool splitsLineBreak(core::TextView t, core::Offset h) { return core::insideLineBreak(t, h); }
+bool splitsLineBreak(core::TextView t, core::Offset h, std::size_t n) {
+    if (core::insideLineBreak(t, h)) return true;
+    return t.utf8 && (!core::onCharacterBoundary(t, h) || !core::onCharacterBoundary(t, h + n));
+}
 
 bool searchForward() {
     core::FileSlot& s = core::slot();
@@ -28,7 +31,7 @@ bool searchForward() {
             st.ignoreCase ? findBytesFolded(pattern, stretch) : findBytes(pattern, stretch);
         if (!found) return false;
         hit = from + *found;
-        if (!splitsLineBreak(core::activeText(), hit)) break;
+        if (!splitsLineBreak(core::activeText(), hit, pattern.size())) break;
         from = hit + 1;
     }
     s.countLength = hit - s.countFrom;

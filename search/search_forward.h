@@ -11,8 +11,10 @@ namespace search {
 // is found.
 bool searchForward();
 
-// True when the hit at h would begin on the LF of a CR text's CR LF pair: half a line
-// break is not a character of the text, so such a hit is passed over.
-bool splitsLineBreak(core::TextView t, core::Offset h);
+// True when the hit of n bytes at h would begin on the LF of a CR text's CR LF pair, or
+// begin or end inside a character of a UTF-8 text (a find text of code page 437 bytes can
+// match part of one): half a line break or half a character is not a character of the
+// text, so such a hit is passed over.
+bool splitsLineBreak(core::TextView t, core::Offset h, std::size_t n);
 
 }  // namespace search

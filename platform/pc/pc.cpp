@@ -64,7 +64,8 @@ Linear realAddress(std::uint16_t segment, std::uint16_t offset) {
 Pc::Pc() : Pc(*adapterModel("vga"), *chipset("vesa")) {}
 
 Pc::Pc(const AdapterModel& model, const Chipset& chipset)
-    : model_(model), chipset_(chipset), mem_(MEGABYTE, 0), bankRam_(0x40000, 0),
+    : model_(model), chipset_(chipset), mem_(MEGABYTE, 0),
+      cellCharacters_((VIDEO_END - VIDEO_MONOCHROME) / 2, 0), bankRam_(0x40000, 0),
       font_(256 * 32, 0) {
     powerOn();
 }
@@ -159,8 +160,26 @@ std::uint8_t Pc::read8(Linear address) const {
 
 void Pc::write8(Linear address, std::uint8_t value) {
     if (address >= MEGABYTE || address >= 0xC0000) return;  // ROM and beyond
-    if (inVideo(address)) changed_ = true;
+    if (inVideo(address)) {
+        changed_ = true;
+        if (address >= VIDEO_MONOCHROME && !(address & 1))
+            cellCharacters_[(address - VIDEO_MONOCHROME) / 2] = 0;
+    }
     *banked(address) = value;
+}
+
+void Pc::writeCellCharacter(Linear address, char32_t character) {
+    if (address < VIDEO_MONOCHROME || address >= VIDEO_END) return;
+    cellCharacters_[(address - VIDEO_MONOCHROME) / 2] = character;
+    changed_ = true;
+}
+
+char32_t Pc::cellCharacter(int row, int column) const {
+    const Linear base = shownBase();
+    const Linear start = crtcCardShown() ? 0 : read16(bda::PAGE_START);
+    const Linear a = base + start + static_cast<Linear>((row * columns() + column) * 2);
+    if (a < VIDEO_MONOCHROME || a + 1 >= VIDEO_END) return 0;
+    return cellCharacters_[(a - VIDEO_MONOCHROME) / 2];
 }
 
 std::uint16_t Pc::read16(Linear address) const {
@@ -401,6 +420,7 @@ void Pc::clearScreen() {
         if (base == VIDEO_MONOCHROME && a >= CHARACTER_RAM && model_.hasHercules()) break;
         mem_[a] = ' ';
         mem_[a + 1] = 0x07;
+        cellCharacters_[(a - VIDEO_MONOCHROME) / 2] = 0;
     }
     changed_ = true;
 }
@@ -774,9 +794,16 @@ void Pc::pushKey(std::uint16_t keystroke, std::uint8_t heldFlags) {
     keys_.back().heldFlags = heldFlags & HELD_KEYS;
 }
 
-void Pc::pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste) {
+void Pc::pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste,
+                       char32_t character) {
     pushKey(keystroke, heldFlags);
     keys_.back().paste = paste;
+    keys_.back().character = character;
+}
+
+void Pc::pushKey(std::uint16_t keystroke, std::uint8_t heldFlags, char32_t character) {
+    pushKey(keystroke, heldFlags);
+    keys_.back().character = character;
 }
 
 void Pc::setShiftKeys(std::uint8_t flags, std::uint8_t mask) {
@@ -833,6 +860,7 @@ void Pc::keyboard(Registers& r) {
         } else {
             takeLiveShiftKeys();
         }
+        lastKeyCharacter_ = q.character;
         std::uint16_t k = q.word;
         // The old function reports the grey keys as their keypad twins.
         if (r.ah() == 0x00 && (k & 0xFF) == 0xE0 && (k >> 8) != 0) k &= 0xFF00;

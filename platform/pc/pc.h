@@ -105,7 +105,12 @@ public:
     // A key that came as part of a paste, with the paste's number (never 0; each paste has
     // its own). Keyboard functions 10h and 11h say in CX which paste the key came from, 0
     // for a key that was typed; a BIOS without pastes leaves CX as the caller set it.
-    void pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste);
+    void pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste,
+                       char32_t character = 0);
+    // A key that typed a character beyond ASCII: the keystroke with the character's code
+    // page 437 byte (0 when it has none) and the character itself, which the keyboard
+    // extension gives the editor as it reads the key.
+    void pushKey(std::uint16_t keystroke, std::uint8_t heldFlags, char32_t character);
     std::size_t keysWaiting() const { return keys_.size(); }
     // The mouse: a motion in the driver's units (8 per character cell in text modes),
     // the buttons now down (bit 0 left, 1 right, 2 middle), wheel notches (down positive).
@@ -153,6 +158,10 @@ public:
     void write8(Linear address, std::uint8_t value) override;
     std::uint16_t read16(Linear address) const override;
     void write16(Linear address, std::uint16_t value) override;
+    void writeCellCharacter(Linear address, char32_t character) override;
+    // The character the shown cell stands for, as the extension beside video memory holds
+    // it; 0 when the cell holds only its code page 437 byte.
+    char32_t cellCharacter(int row, int column) const;
 
     // --- Ports ---------------------------------------------------------------------------
     std::uint8_t in(std::uint16_t port) override;
@@ -167,6 +176,7 @@ public:
     std::optional<std::uint16_t> allocateDosMemory(std::uint16_t paragraphs) override;
     void releaseDosMemory(std::uint16_t segment) override;
     bool displayTakes(int columns, int rows) override { return sizeAllowed(columns, rows); }
+    char32_t keyCharacter() override { return lastKeyCharacter_; }
 
     // Reads of the colour status port, for tests of the retrace wait.
     unsigned statusReads() const { return statusReads_; }
@@ -214,6 +224,7 @@ private:
     AdapterModel model_;
     Chipset chipset_;
     std::vector<std::uint8_t> mem_;
+    std::vector<char32_t> cellCharacters_;  // one per cell from VIDEO_MONOCHROME to VIDEO_END
     std::vector<std::uint8_t> bankRam_;  // video memory behind the Paradise bank register
     RegisterFile colourCrtc_, monoCrtc_, sequencer_, graphics_, oakRegisters_;
     std::uint8_t colourCrtcIndex_ = 0, monoCrtcIndex_ = 0, sequencerIndex_ = 0,
@@ -238,7 +249,9 @@ private:
         bool withFlags;
         std::uint8_t heldFlags;
         std::uint16_t paste = 0;
+        char32_t character = 0;
     };
+    char32_t lastKeyCharacter_ = 0;  // of the key the keyboard BIOS last gave
     void takeLiveShiftKeys();
     // Before a wait for input: the frontend learns whether the mouse is being read.
     void tellMouseWanted();

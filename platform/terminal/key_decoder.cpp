@@ -227,9 +227,12 @@ void KeyDecoder::character(char32_t c, Modifiers mods, std::vector<Input>& out) 
         emit(word, mods, out);
         return;
     }
-    // Text beyond ASCII arrives as if typed with Alt on the numeric pad; a character
-    // the code page lacks cannot be typed at all.
-    if (const auto byte = cp437Of(c)) emit(pc::altNumpadKeystroke(*byte), {}, out);
+    // Text beyond ASCII arrives as if typed with Alt on the numeric pad, the character
+    // itself beside it for a text that holds characters (a UTF-8 text); one the code page
+    // lacks has no byte at all, and only such a text takes it.
+    if (c < 0xA0) return;  // the C1 controls are no text
+    const auto byte = cp437Of(c);
+    out.push_back(KeyInput{byte ? pc::altNumpadKeystroke(*byte) : std::uint16_t{0}, 0, c});
 }
 
 void KeyDecoder::controlByte(std::uint8_t b, bool alt, std::vector<Input>& out) {

@@ -19,6 +19,7 @@ namespace platform::terminal {
 struct KeyInput {
     std::uint16_t word;  // scan code high, character low
     std::uint8_t held;   // shift-flag bits (Shift, Ctrl, Alt) held with the key
+    char32_t character = 0;  // typed text beyond ASCII: the character itself; else 0
     bool operator==(const KeyInput&) const = default;
 };
 

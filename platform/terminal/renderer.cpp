@@ -1,6 +1,8 @@
 #include "platform/terminal/renderer.h"
 
 #include <algorithm>
+#include <clocale>
+#include <cwchar>
 
 #include "platform/terminal/cp437.h"
 
@@ -15,6 +17,19 @@ void appendCup(std::string& out, int row, int column) {
     out += ';';
     out += std::to_string(column + 1);
     out += 'H';
+}
+
+// Whether the terminal draws c in one cell. wcwidth answers after the C library knows
+// UTF-8; the editor sets no locale of its own, so the character type is set once here.
+bool takesOneCell(char32_t c) {
+    static const bool utf8 = [] {
+        const char* now = std::setlocale(LC_CTYPE, nullptr);
+        const std::string_view name = now ? now : "";
+        if (name.find("UTF-8") != std::string_view::npos || name.find("utf8") != std::string_view::npos)
+            return true;
+        return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    }();
+    return utf8 && c >= 0xA0 && wcwidth(static_cast<wchar_t>(c)) == 1;
 }
 
 }  // namespace
@@ -71,10 +86,15 @@ void Renderer::setAttribute(std::string& out, std::uint8_t attribute) {
     attribute_ = attribute;
 }
 
-void Renderer::drawCell(std::string& out, int row, int column, pc::Cell cell) {
+void Renderer::drawCell(std::string& out, int row, int column, pc::Cell cell, char32_t character) {
     if (row != writeRow_ || column != writeColumn_) appendCup(out, row, column);
     setAttribute(out, cell.attribute);
-    out += glyphUtf8(cell.character);
+    // The character a UTF-8 text holds, where the terminal gives it one cell; else the
+    // code page 437 byte, so that the grid never shifts.
+    if (character != 0 && takesOneCell(character))
+        out += utf8Of(character);
+    else
+        out += glyphUtf8(cell.character);
     writeRow_ = row;
     writeColumn_ = column + 1;
     // At the last column the terminal's cursor stays put (pending wrap, or no wrap at
@@ -117,6 +137,7 @@ std::string Renderer::frame(const pc::Pc& pc) {
         columns_ = columns;
         rows_ = rows;
         shown_.assign(static_cast<std::size_t>(columns * rows), pc::Cell{0, 0});
+        shownCharacters_.assign(static_cast<std::size_t>(columns * rows), 0);
         attribute_ = -1;
         // Whatever lies outside the PC's page is cleared in the terminal's default colours.
         out += "\x1b[0m\x1b[2J";
@@ -131,11 +152,13 @@ std::string Renderer::frame(const pc::Pc& pc) {
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
             const pc::Cell now = pc.cell(r, c);
-            pc::Cell& was = shown_[static_cast<std::size_t>(r * columns_ + c)];
+            const auto at = static_cast<std::size_t>(r * columns_ + c);
+            pc::Cell& was = shown_[at];
+            const char32_t character = pc.cellCharacter(r, c);
             // A blank shows the same whichever of 00h and 20h it holds.
             const auto glyph = [](std::uint8_t ch) { return ch == 0 ? std::uint8_t{' '} : ch; };
             if (!full && glyph(now.character) == glyph(was.character) &&
-                now.attribute == was.attribute)
+                now.attribute == was.attribute && character == shownCharacters_[at])
                 continue;
             if (!changed && cursor_.visible && !options_.synchronizedOutput) {
                 cells += "\x1b[?25l";  // no cursor running over the cells being drawn
@@ -143,7 +166,8 @@ std::string Renderer::frame(const pc::Pc& pc) {
             }
             changed = true;
             was = now;
-            drawCell(cells, r, c, now);
+            shownCharacters_[at] = character;
+            drawCell(cells, r, c, now, character);
         }
     }
     out += cells;

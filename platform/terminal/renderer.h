@@ -54,7 +54,7 @@ private:
         bool shapeKnown = false;
     };
 
-    void drawCell(std::string& out, int row, int column, pc::Cell cell);
+    void drawCell(std::string& out, int row, int column, pc::Cell cell, char32_t character);
     void setAttribute(std::string& out, std::uint8_t attribute);
     // A monochrome adapter's attribute: underline, intense, reverse, blink, invisible.
     void setMonochromeAttribute(std::string& out, std::uint8_t attribute);
@@ -65,6 +65,7 @@ private:
     std::uint64_t bells_ = 0;              // bells of the PC already sounded
     int columns_ = 0, rows_ = 0;           // the part of the PC's page that is shown
     std::vector<pc::Cell> shown_;          // what the terminal holds there
+    std::vector<char32_t> shownCharacters_;  // and the characters shown instead of a byte
     bool valid_ = false;
     int attribute_ = -1;                   // the terminal's current SGR as a PC attribute
     bool monochrome_ = false;              // the PC shows a monochrome adapter's picture

@@ -262,9 +262,9 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
             }
             if (tooSmall_) continue;  // the editor cannot be seen: no key reaches it
             if (pasting_) {
-                pc.pushPastedKey(k->word, k->held, paste_);
+                pc.pushPastedKey(k->word, k->held, paste_, k->character);
             } else {
-                pc.pushKey(k->word, k->held);
+                pc.pushKey(k->word, k->held, k->character);
             }
             fed = true;
             if (kitty_ || console_ || pasting_) continue;

@@ -43,13 +43,15 @@ inline Case randomCase(std::string text, core::LineBreak b, std::mt19937& rng, u
 }
 
 // Start-up on the case's text (read as a file with that line break would be), the view
-// split in the middle when the case asks for it. New texts get the given line break.
+// split in the middle when the case asks for it. New texts get the given line break. The
+// text's characters are the given ones (code page 437 unless told).
 inline void startOn(headless::Headless& h, const Case& c, core::LineBreak b,
-                    core::LineBreak newTexts = core::LineBreak::Cr) {
+                    core::LineBreak newTexts = core::LineBreak::Cr,
+                    core::Charset characters = core::Charset::Cp437) {
     app::StartUpRequest request;
     request.newTexts = newTexts;
     h.start(request);
-    h.setText(c.text.substr(0, c.cursor) + "|" + c.text.substr(c.cursor), b);
+    h.setText(c.text.substr(0, c.cursor) + "|" + c.text.substr(c.cursor), b, characters);
     if (c.split) {
         core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
         screen::relayoutWindows();

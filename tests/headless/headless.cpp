@@ -145,6 +145,21 @@ Headless& Headless::type(std::string_view text) {
     return *this;
 }
 
+Headless& Headless::typeCharacters(std::string_view utf8) {
+    const auto* b = reinterpret_cast<const std::uint8_t*>(utf8.data());
+    for (std::size_t p = 0; p < utf8.size();) {
+        const std::size_t n = core::utf8Length(b, p, utf8.size());
+        if (n == 1) {
+            type(utf8.substr(p, 1));
+        } else {
+            const char32_t c = core::utf8Decode(b, p, n);
+            script_.push_back(KeyEvent{core::cp437ByteOf(c), 0, c});
+        }
+        p += n;
+    }
+    return *this;
+}
+
 Headless& Headless::burst(std::string_view text) {
     Headless scratch;  // only for its script parsing
     scratch.type(text);
@@ -220,7 +235,9 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
     Event e = std::move(script_.front());
     script_.pop_front();
     if (auto* k = std::get_if<KeyEvent>(&e)) {
-        if (k->heldFlags)
+        if (k->character)
+            p.pushKey(k->word, p.shiftFlags(), k->character);
+        else if (k->heldFlags)
             p.pushKey(k->word, static_cast<std::uint8_t>(k->heldFlags | p.shiftFlags()));
         else
             p.pushKey(k->word);
@@ -291,6 +308,12 @@ void Headless::startWith(std::string_view textWithCursor, std::string_view keyNa
 void Headless::setText(std::string_view textWithCursor, core::LineBreak lineBreak) {
     core::slot().lineBreak = lineBreak;
     setText(textWithCursor);
+}
+
+void Headless::setText(std::string_view textWithCursor, core::LineBreak lineBreak,
+                       core::Charset charset) {
+    core::slot().charset = charset;
+    setText(textWithCursor, lineBreak);
 }
 
 void Headless::setText(std::string_view textWithCursor) {

@@ -42,6 +42,10 @@ public:
     Headless& keys(std::string_view names);
     // Each character of the text as a key of its own.
     Headless& type(std::string_view text);
+    // The UTF-8 text's characters as keys, as the terminal gives them: ASCII as its key,
+    // any other character as its code page 437 byte (0 when it has none) with the
+    // character itself beside it.
+    Headless& typeCharacters(std::string_view utf8);
     // All the text's characters at once, as a paste would queue them.
     Headless& burst(std::string_view text);
     // Keys by name as keys() reads them, all queued at once.
@@ -80,6 +84,8 @@ public:
     void setText(std::string_view textWithCursor);
     // The same, with the line break its file would have given it.
     void setText(std::string_view textWithCursor, core::LineBreak lineBreak);
+    // The same, with the line break and the characters its file would have given it.
+    void setText(std::string_view textWithCursor, core::LineBreak lineBreak, core::Charset charset);
     std::string text() const;            // the active text
     std::string textWithCursor() const;  // with '|' at the cursor
 
@@ -106,6 +112,7 @@ private:
     struct KeyEvent {
         std::uint16_t word;
         std::uint8_t heldFlags;  // shift keys held while it is read
+        char32_t character = 0;  // typed text beyond ASCII
     };
     struct Burst {
         std::vector<std::uint16_t> words;

@@ -191,19 +191,31 @@ TEST(PlainBytes, TextEntryKeys) {
     EXPECT_KEY("~", 0x297E, 0);
 }
 
-TEST(PlainBytes, TextBeyondAsciiBecomesCodePageBytes) {
-    EXPECT_KEY("\xc3\xa9", 0x0082, 0);         // é
-    EXPECT_KEY("\xce\xb1", 0x00E0, 0);         // α: the byte E0h, typed, not a grey key
-    EXPECT_KEY("\xe2\x96\x91", 0x00B0, 0);     // ░
-    EXPECT_KEY("\xe2\x98\xba", 0x0001, 0);     // ☺: the glyph of byte 01h
-    EXPECT_NO_KEY("\xe2\x82\xac");             // € has no place in the code page
-    EXPECT_NO_KEY("\xf0\x9f\x98\x80");         // nor has an emoji
+TEST(PlainBytes, TextBeyondAsciiBecomesCodePageBytesWithTheCharacterBeside) {
+    struct Case {
+        const char* bytes;
+        std::uint16_t word;  // the code page byte; 0 where it has none
+        char32_t character;
+    };
+    for (const Case& c : {Case{"\xc3\xa9", 0x0082, U'\u00E9'},       // é
+                          Case{"\xce\xb1", 0x00E0, U'\u03B1'},       // α: the byte E0h, not a grey key
+                          Case{"\xe2\x96\x91", 0x00B0, U'\u2591'},   // ░
+                          Case{"\xe2\x98\xba", 0x0001, U'\u263A'},   // ☺: the glyph of byte 01h
+                          Case{"\xe2\x82\xac", 0x0000, U'\u20AC'},   // € has no place in the code page
+                          Case{"\xf0\x9f\x98\x80", 0x0000, U'\U0001F600'}}) {  // nor an emoji
+        const auto d = decode(c.bytes);
+        ASSERT_EQ(d.keys.size(), 1u) << printable(c.bytes);
+        EXPECT_EQ(hexWord(d.keys[0].word), hexWord(c.word)) << printable(c.bytes);
+        EXPECT_EQ(d.keys[0].character, c.character) << printable(c.bytes);
+    }
     EXPECT_NO_KEY("\xc0\xaf");                 // an overlong '/': dropped, not a slash
     EXPECT_NO_KEY("\xed\xa0\x80");             // a surrogate
+    EXPECT_NO_KEY("\xc2\x85");                 // a C1 control is no text
     // A broken sequence is dropped, and what follows it still counts.
     const auto d = decode("\xc3" "a");
     ASSERT_EQ(d.keys.size(), 1u);
     EXPECT_EQ(d.keys[0].word, 0x1E61);
+    EXPECT_EQ(d.keys[0].character, 0u);
 }
 
 TEST(EscapeAndAlt, LoneEscIsTheEscKeyAndEscPrefixIsAlt) {

@@ -9,7 +9,7 @@ import struct
 CONSOLE_FONTS = "/usr/share/consolefonts"
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
-CP437_SOURCE = os.path.join(TOP, "platform", "terminal", "cp437.cpp")
+CP437_SOURCE = os.path.join(TOP, "platform", "code_page_437.h")
 MISSING_GLYPHS = os.path.join(HERE, "missing_glyphs.txt")
 # The codes whose glyph is blank: the space and the no-break space.
 BLANKS = (0x20, 0xFF)
