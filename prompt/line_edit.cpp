@@ -193,7 +193,7 @@ Entry editLine(LineEditState& s) {
             if (key.code == character::ENTER) {
                 core::dropRestOfPaste(key.paste);
             } else {
-                typeChar(s, static_cast<char>(key.code));
+                typeKey(s, key);
             }
         } else if (key.extended) {
             extendedKey(s, key.code);
