@@ -42,7 +42,9 @@ void checkOutputs(const std::vector<Input>& out, bool openAtEnd) {
     bool open = false;
     for (const Input& in : out) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
-            require(k->word != 0);
+            // A BIOS word, or word 0 for a typed character beyond ASCII that the code page
+            // lacks, which the key carries beside it.
+            require(k->word != 0 || k->character >= 0x80);
             require((k->held & ~HELD) == 0);
         } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
             require((s->flags & ~s->mask) == 0);
