@@ -95,7 +95,7 @@ HostMemoryBlocks::~HostMemoryBlocks() {
 BlockHandle HostMemoryBlocks::allocate(std::size_t bytes) {
     if (bytes > limit_ - held_) return NO_BLOCK;
     const std::size_t mapped = bytes >= LARGE_BLOCK ? mappedLength(bytes) : 0;
-    // A block of 0 bytes still has an address, so callers need no special case.
+    // A block of 0 bytes still has an address, so callers need no case of their own.
     std::uint8_t* data = mapped ? mapLarge(mapped) : static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1));
     if (!data) return NO_BLOCK;
     held_ += bytes;

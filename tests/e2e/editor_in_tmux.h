@@ -159,12 +159,12 @@ inline bool tmuxSendsShiftEnter() {
     return major > 3 || (major == 3 && minor >= 2);
 }
 
-// A text file of numbered lines, CR LF after each; special lines stand in place of some.
-inline std::string numberedLines(int count, const std::vector<std::pair<int, std::string>>& special) {
+// A text file of numbered lines, CR LF after each; some lines given their own text.
+inline std::string numberedLines(int count, const std::vector<std::pair<int, std::string>>& own) {
     std::string s;
     for (int n = 1; n <= count; ++n) {
         std::string line = "line " + std::to_string(n);
-        for (const auto& [at, text] : special)
+        for (const auto& [at, text] : own)
             if (at == n) line = text;
         s += line + "\r\n";
     }

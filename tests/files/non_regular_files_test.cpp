@@ -20,7 +20,7 @@ namespace {
 using filetest::ScratchDir;
 using platform::FileError;
 
-TEST(SpecialFiles, OnlyRegularFilesAreOpenedForReading) {
+TEST(NonRegularFiles, OnlyRegularFilesAreOpenedForReading) {
     ScratchDir dir;
     filetest::writeFile(dir / "plain", "text");
     ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);

@@ -11,9 +11,9 @@ namespace {
 
 using e2e::EditorRun;
 
-class SpecialFilesInTmux : public e2e::EditorInTmux {};
+class NonRegularFilesInTmux : public e2e::EditorInTmux {};
 
-TEST_F(SpecialFilesInTmux, AFifoWithAWriterWaitingIsRefusedAtStartUpAndAtMergeAndTheWriterStillWaits) {
+TEST_F(NonRegularFilesInTmux, AFifoWithAWriterWaitingIsRefusedAtStartUpAndAtMergeAndTheWriterStillWaits) {
     EditorRun e;
     const std::string fifo = e.path("pipe");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
