@@ -166,13 +166,7 @@ KeysRun runKeys(const randomcases::Case& c, core::LineBreak b, std::mt19937* rng
     randomcases::startOn(h, c, b, b);
     std::function<void()> next = [&] {
         if (run.steps.size() == STEP_COUNT) return;
-        std::string step;
-        if (!rng) {
-            step = given[run.steps.size()];
-        } else {
-            const auto& from = core::slot().marking ? MARKING_STEPS : STEPS;
-            step = from[(*rng)() % from.size()];
-        }
+        const std::string step = randomcases::nextStep(rng, given, run.steps.size(), STEPS, MARKING_STEPS);
         run.steps.push_back(step);
         h.keys(step);
         h.then([&] {

@@ -4,6 +4,7 @@
 // text shown with its control bytes readable in a failure message.
 #include <random>
 #include <string>
+#include <vector>
 
 #include "core/editor_state.h"
 #include "core/line_rules.h"
@@ -20,6 +21,17 @@ struct Case {
     int columns = 80, rows = 25;
     bool split = false;
 };
+
+// The next step of a twin run: the one a failing run gave when it is replayed (no rng),
+// else one drawn from the steps that fit the editor now (those of a marked block while
+// MARK is on).
+inline std::string nextStep(std::mt19937* rng, const std::vector<std::string>& given, std::size_t done,
+                            const std::vector<std::string>& steps,
+                            const std::vector<std::string>& markingSteps) {
+    if (!rng) return given[done];
+    const auto& from = core::slot().marking ? markingSteps : steps;
+    return from[(*rng)() % from.size()];
+}
 
 // A cursor anywhere in the text but between a CR and the LF that ends a CR text's line.
 inline std::size_t randomCursor(const std::string& text, core::LineBreak b, std::mt19937& rng) {

@@ -136,13 +136,7 @@ KeysRun runKeys(const randomcases::Case& text, Charset c, std::mt19937* rng,
     const int rows = text.rows;
     std::function<void()> next = [&] {
         if (run.steps.size() == STEP_COUNT) return;
-        std::string step;
-        if (!rng) {
-            step = given[run.steps.size()];
-        } else {
-            const auto& from = core::slot().marking ? MARKING_STEPS : STEPS;
-            step = from[(*rng)() % from.size()];
-        }
+        const std::string step = randomcases::nextStep(rng, given, run.steps.size(), STEPS, MARKING_STEPS);
         run.steps.push_back(step);
         if (step[0] == '=') h.typeCharacters(step.substr(1));
         else h.keys(step);
