@@ -113,7 +113,7 @@ def main():
     rows = [b for b in data["benchmarks"] if b.get("run_type", "iteration") == "iteration"]
     runs = {b["name"]: b for b in rows}
     ctx = data["context"]
-    print(f"vek_bench, {ctx['date']}, {ctx['num_cpus']} cores seen, one used")
+    print(f"vek_bench, {ctx['date']}, {ctx['num_cpus']} cores seen (the editor's thread, and up to four for a load or a long move)")
     print()
     print("| benchmark | note | time | yardstick | its time | ratio | target |")
     print("|---|---|---|---|---|---|---|")

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 
 #include "core/line_rules.h"
+#include "platform/threads_beside.h"
 
 namespace core {
 
@@ -77,19 +77,16 @@ void LineIndex::buildBeside(const std::uint8_t* text, std::size_t end, std::uint
     counts_.clear();
     auto c = std::make_unique<Count>();
     c->counts.assign((end + piece_ - 1) / piece_, 0);
-    try {
-        c->thread = std::jthread([c = c.get(), text, end, piece = piece_, breakByte] {
-            for (std::size_t i = 0; i < c->counts.size(); ++i) {
-                const std::size_t from = i * piece;
-                c->counts[i] =
-                    static_cast<std::uint32_t>(countByte(text + from, std::min(piece, end - from), breakByte));
-                c->piecesDone.store(i + 1, std::memory_order_release);
-            }
-            c->done.store(true, std::memory_order_release);
-        });
-    } catch (const std::system_error&) {
-        // No thread to be had (the process is at its limits): counted here instead.
-        build(text, end, breakByte);
+    const bool beside = platform::startBeside(c->thread, [c = c.get(), text, end, piece = piece_, breakByte] {
+        for (std::size_t i = 0; i < c->counts.size(); ++i) {
+            const std::size_t from = i * piece;
+            c->counts[i] = static_cast<std::uint32_t>(countByte(text + from, std::min(piece, end - from), breakByte));
+            c->piecesDone.store(i + 1, std::memory_order_release);
+        }
+        c->done.store(true, std::memory_order_release);
+    });
+    if (!beside) {
+        build(text, end, breakByte);  // no thread to be had: counted here instead
         return;
     }
     running_ = std::move(c);

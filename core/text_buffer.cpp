@@ -5,6 +5,7 @@
 #include "core/cursor_moves.h"
 #include "core/display.h"
 #include "core/line_rules.h"
+#include "core/spread_move.h"
 #include "platform/code_page_437.h"
 
 namespace core {
@@ -24,7 +25,7 @@ bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offse
     }
     std::uint8_t* text = textBytes();
     const std::size_t oldBreaks = countByte(text + at, oldLength, s.lineIndex.breakByte());
-    if (newLength != oldLength) std::memmove(text + at + newLength, text + tail, oldEnd - tail);
+    if (newLength != oldLength) moveBytes(text + at + newLength, text + tail, oldEnd - tail);
     if (newLength) std::memcpy(text + at, source, newLength);
     s.textEnd = oldEnd - oldLength + newLength;
     s.lineIndex.replaced(text, s.textEnd, at, oldLength, newLength, oldBreaks);

@@ -7,6 +7,7 @@
 #include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "core/paging.h"
+#include "core/spread_move.h"
 #include "core/text_buffer.h"
 #include "search/find_bytes.h"
 #include "search/search_forward.h"
@@ -156,7 +157,7 @@ std::optional<Offset> replaceAllInOnePass() {
         shift = hits * (r - f);
         if (!core::growTextBlock(oldEnd + shift)) return std::nullopt;
         std::uint8_t* text = core::textBytes();
-        std::memmove(text + first + shift, text + first, oldEnd - first);
+        core::moveBytes(text + first + shift, text + first, oldEnd - first);
         scanner.forget();
     }
 
@@ -191,7 +192,7 @@ std::optional<Offset> replaceAllInOnePass() {
         read = *hit + f;
         hit = nextHit(old, read);
     }
-    std::memmove(text + write, old + read, oldEnd - read);
+    core::moveBytes(text + write, old + read, oldEnd - read);
     write += oldEnd - read;
     s.textEnd = write;
     s.lineIndex.replaced(text, write, first, oldEnd - first, write - first, oldBreaks);

@@ -16,9 +16,10 @@
 #include <ctime>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
+
+#include "platform/threads_beside.h"
 
 namespace platform::host {
 namespace {
@@ -238,18 +239,7 @@ FileResult<std::size_t> HostDosFiles::readWhole(FileHandle file, std::uint8_t* i
         stretches[i].from = std::min(count, i * share);
         stretches[i].to = std::min(count, (i + 1) * share);
     }
-    {
-        std::vector<std::jthread> others;
-        unsigned helped = 1;  // stretches [1, helped) have a thread of their own
-        try {
-            for (; helped < readers; ++helped)
-                others.emplace_back([&, i = helped] { readStretch(file, base, into, chunk, stretches[i]); });
-        } catch (const std::system_error&) {
-            // No more threads to be had (the process is at its limits): the rest read here.
-        }
-        readStretch(file, base, into, chunk, stretches[0]);
-        for (unsigned i = helped; i < readers; ++i) readStretch(file, base, into, chunk, stretches[i]);
-    }
+    platform::runSpread(readers, [&](unsigned i) { readStretch(file, base, into, chunk, stretches[i]); });
     // What was read is the run of whole stretches from the start, up to the first that
     // came short: the file ended there while it was read.
     std::size_t got = 0;

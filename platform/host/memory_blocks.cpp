@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <thread>
+
+#include "platform/threads_beside.h"
 
 namespace platform::host {
 namespace {
@@ -56,19 +57,17 @@ std::jthread prefaultFromTheEnd(std::uint8_t* data, std::size_t bytes) {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    try {
-        return std::jthread([from, to](std::stop_token stop) {
-            for (std::uintptr_t end = to; end > from && !stop.stop_requested();) {
-                const std::uintptr_t start = end - from > PREFAULT_STEP ? end - PREFAULT_STEP : from;
-                // Pages the owner has written already are passed over at once. A kernel
-                // without the call, or without the memory, leaves the faults to the owner.
-                if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
-                end = start;
-            }
-        });
-    } catch (const std::system_error&) {
-        return {};  // no thread to be had: the owner faults the pages in as it fills them
-    }
+    std::jthread prefault;
+    platform::startBeside(prefault, [from, to](std::stop_token stop) {
+        for (std::uintptr_t end = to; end > from && !stop.stop_requested();) {
+            const std::uintptr_t start = end - from > PREFAULT_STEP ? end - PREFAULT_STEP : from;
+            // Pages the owner has written already are passed over at once. A kernel
+            // without the call, or without the memory, leaves the faults to the owner.
+            if (::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE) != 0) return;
+            end = start;
+        }
+    });
+    return prefault;  // with no thread to be had, the owner faults the pages in as it fills them
 #else
     (void)data;
     (void)bytes;

@@ -88,8 +88,9 @@ TEST_F(OutOfMemoryInTmux, CopyAndPasteThatFindNoMemorySaySoAndChangeNothing) {
 namespace {
 
 // A large file loaded where the address space has room for its text but for no thread's
-// stack: the reading, the line count and the page faulting that run beside the editor
-// on a roomier machine are done by the editor itself, and the file comes in whole.
+// stack: the reading, the line count, the page faulting and the move of the text behind a
+// key that run beside the editor on a roomier machine are done by the editor itself, and
+// the file comes in whole and takes the key.
 TEST_F(OutOfMemoryInTmux, ALargeFileLoadsWhereNoThreadCanBeStarted) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "under AddressSanitizer the editor cannot run within a limit on its address space";
@@ -122,6 +123,12 @@ TEST_F(OutOfMemoryInTmux, ALargeFileLoadsWhereNoThreadCanBeStarted) {
     const std::size_t lines = (text.size() - 4) / line.size() + 1;
     EXPECT_TRUE(e.showsPosition(lines, 1)) << e.picture();
     EXPECT_NE(e.picture().find("\nlast"), std::string::npos) << e.picture();
+    e.keys("C-PPage");
+    e.text("Q");
+    EXPECT_TRUE(e.shows(1, "Q" + line.substr(0, 78) + "\xe2\x99\xa6")) << e.picture();
+    e.keys("F7");
+    e.keys("Enter");
+    EXPECT_TRUE(e.fileHolds("big.txt", "Q" + text));
 }
 
 }  // namespace
