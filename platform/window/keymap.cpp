@@ -133,8 +133,9 @@ void textKeys(std::string_view utf8, std::uint16_t mod, std::vector<KeyWord>& ou
         i += length;
         if (c >= 0x20 && c < 0x7F) {
             if (const auto w = pc::charKeystroke(static_cast<char>(c))) out.push_back({*w, held});
-        } else if (const auto byte = terminal::cp437Of(c); byte && *byte >= 0x80) {
-            out.push_back({pc::altNumpadKeystroke(*byte), held});
+        } else if (c >= 0xA0) {  // the C1 controls are no text
+            const auto byte = terminal::cp437Of(c);
+            out.push_back({byte && *byte >= 0x80 ? pc::altNumpadKeystroke(*byte) : std::uint16_t{0}, held, c});
         }
     }
 }

@@ -17,6 +17,7 @@ namespace platform::window {
 struct KeyWord {
     std::uint16_t word;  // scan code high, character low
     std::uint8_t held;   // the Shift, Ctrl and Alt bits held with it
+    char32_t character = 0;  // typed text beyond ASCII: the character itself; else 0
     bool operator==(const KeyWord&) const = default;
 };
 
@@ -28,8 +29,9 @@ std::optional<KeyWord> keyDown(SDL_Scancode scancode, SDL_Keycode keycode, std::
 // Whether the text event that follows such a key is part of it rather than a character.
 bool keyTakesItsText(SDL_Scancode scancode, std::uint16_t mod);
 // The characters of a text event: ASCII by its place on the US keyboard, the rest as the
-// code page 437 byte whose glyph it is (typed with Alt and the pad); characters without
-// one are dropped.
+// code page 437 byte whose glyph it is (typed with Alt and the pad), the character itself
+// beside it for a text that holds characters; one without a byte beyond ASCII comes with
+// the word 0, and only such a text takes it.
 void textKeys(std::string_view utf8, std::uint16_t mod, std::vector<KeyWord>& out);
 // The Shift (left and right), Ctrl, Alt, Caps Lock and Num Lock bits of the shift-flag
 // byte for SDL's modifier state.

@@ -196,11 +196,15 @@ bool Window::updateShiftFlags(pc::Pc& pc, std::uint16_t mod) {
     return true;
 }
 
-bool Window::pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held) {
+bool Window::pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held, char32_t character,
+                     std::uint16_t paste) {
     closeAsked_ = false;  // the user answers or types: a later close asks anew
     // Each key carries the shift keys it was struck with, also when none: a key still
     // queued when Shift goes down was not a shifted key.
-    pc.pushKey(word, held);
+    if (paste)
+        pc.pushPastedKey(word, held, paste, character);
+    else
+        pc.pushKey(word, held, character);
     return true;
 }
 
@@ -215,14 +219,17 @@ bool Window::paste(pc::Pc& pc, bool selection) {
     }
     if (!text) return false;
     // A paste arrives as the terminal's bracketed paste does: characters, line breaks as
-    // Enter, never a command.
+    // Enter, never a command, each key numbered as this paste's, so that the editor can
+    // drop the rest of it.
     terminal::KeyDecoder decoder;
     std::vector<terminal::Input> inputs;
     decoder.feed(std::string("\x1b[200~") + text + "\x1b[201~", inputs);
     SDL_free(text);
+    if (++paste_ == 0) paste_ = 1;  // 0 is a typed key's
     bool fed = false;
     for (const terminal::Input& in : inputs)
-        if (const auto* k = std::get_if<terminal::KeyInput>(&in)) fed |= pushKey(pc, k->word, k->held);
+        if (const auto* k = std::get_if<terminal::KeyInput>(&in))
+            fed |= pushKey(pc, k->word, k->held, k->character, paste_);
     return fed;
 }
 
@@ -270,7 +277,7 @@ bool Window::handle(pc::Pc& pc, const SDL_Event& e) {
         std::vector<KeyWord> keys;
         textKeys(e.text.text, static_cast<std::uint16_t>(SDL_GetModState()), keys);
         bool fed = false;
-        for (const KeyWord& k : keys) fed |= pushKey(pc, k.word, k.held);
+        for (const KeyWord& k : keys) fed |= pushKey(pc, k.word, k.held, k.character);
         return fed;
     }
     case SDL_MOUSEMOTION:

@@ -56,7 +56,9 @@ private:
     void blink(const pc::Pc& pc, BlinkPhase phase);
     void fitWindowToMode(const pc::Pc& pc);
     bool updateShiftFlags(pc::Pc& pc, std::uint16_t mod);
-    bool pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held);
+    // A key for the PC; `paste` the number of the paste it came in, 0 for a typed key.
+    bool pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held, char32_t character = 0,
+                 std::uint16_t paste = 0);
     bool paste(pc::Pc& pc, bool selection);
     bool moveMouse(pc::Pc& pc, int xrel, int yrel);
     BlinkPhase phaseNow() const;
@@ -79,6 +81,7 @@ private:
     bool swallowText_ = false;   // the next text event belongs to a key already given
     bool closeAsked_ = false;    // the window was closed once: QUIT's questions stand
     bool closedByUser_ = false;  // a close event came before SDL's quit event
+    std::uint16_t paste_ = 0;    // the number of the last paste, never 0 once one came
     int endingSignal_ = 0;
     std::uint64_t bells_ = 0;  // the PC's bells already shown
     const pc::Pc* shownPc_ = nullptr;

@@ -50,10 +50,13 @@ SDL_Event text(const char* utf8) {
     return e;
 }
 
-// The next keystroke as int 16h function 10h gives it, and the flag byte while it is read.
+// The next keystroke as int 16h function 10h gives it, the flag byte while it is read, the
+// character typed beside it and the number of the paste it came in.
 struct Read {
     std::uint16_t word;
     std::uint8_t flags;
+    char32_t character;
+    std::uint16_t paste;
 };
 std::vector<Read> readAll(Pc& pc) {
     std::vector<Read> out;
@@ -64,7 +67,7 @@ std::vector<Read> readAll(Pc& pc) {
         Registers f;
         f.ax = 0x0200;
         pc.keyboard(f);
-        out.push_back({r.ax, f.al()});
+        out.push_back({r.ax, f.al(), pc.keyCharacter(), r.cx});
     }
     return out;
 }
@@ -73,6 +76,7 @@ struct Case {
     const char* name;
     std::vector<SDL_Event> events;
     std::uint16_t word;
+    char32_t character = 0;
 };
 
 std::vector<Case> dispatchKeys() {
@@ -128,8 +132,9 @@ TEST(WindowKeys, CharactersPadKeysAndControlKeysGiveTheirWords) {
     const std::vector<Case> cases = {
         {"a", {down(SDL_SCANCODE_A, KMOD_NONE, SDLK_a), text("a")}, 0x1E61},
         {"A with Caps Lock", {down(SDL_SCANCODE_A, KMOD_CAPS, SDLK_a), text("A")}, 0x1E41},
-        {"e acute from the layout", {text("\xC3\xA9")}, 0x0082},
-        {"a box corner", {text("\xE2\x94\x8C")}, 0x00DA},
+        {"e acute from the layout", {text("\xC3\xA9")}, 0x0082, U'\u00E9'},
+        {"a box corner", {text("\xE2\x94\x8C")}, 0x00DA, U'\u250C'},
+        {"a euro sign, which the code page lacks", {text("\xE2\x82\xAC")}, 0x0000, U'\u20AC'},
         {"Ctrl-A, its text dropped", {down(SDL_SCANCODE_A, KMOD_LCTRL, SDLK_a), text("a")}, 0x1E01},
         {"Alt-X", {down(SDL_SCANCODE_X, KMOD_LALT, SDLK_x), text("x")}, 0x2D00},
         {"pad 8 without Num Lock", {down(SDL_SCANCODE_KP_8), text("8")}, 0x4800},
@@ -146,6 +151,8 @@ TEST(WindowKeys, CharactersPadKeysAndControlKeysGiveTheirWords) {
         const auto keys = readAll(pc);
         ASSERT_EQ(keys.size(), 1u) << c.name;
         EXPECT_EQ(keys[0].word, c.word) << c.name;
+        EXPECT_EQ(keys[0].character, c.character) << c.name;
+        EXPECT_EQ(keys[0].paste, 0) << c.name << ": typed, not pasted";
     }
 }
 
@@ -224,16 +231,25 @@ TEST(WindowKeys, ClosingTheWindowIsQuitAndASecondCloseWhileItAsksEndsAsSigterm) 
     EXPECT_EQ(signalled.endingSignal(), SIGTERM);
 }
 
-TEST(WindowKeys, APasteWithShiftInsArrivesAsTypedKeysWithTheLineBreaksAsEnter) {
+TEST(WindowKeys, APasteWithShiftInsArrivesAsTypedKeysOfOnePasteWithTheLineBreaksAsEnter) {
     Pc pc;
     Window w;
     std::string error;
     ASSERT_TRUE(w.start(pc, error)) << error;
-    ASSERT_EQ(SDL_SetClipboardText("ab\ncd"), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_SetClipboardText("ab\ncd\xE2\x82\xAC"), 0) << SDL_GetError();
     EXPECT_TRUE(w.handle(pc, down(SDL_SCANCODE_INSERT, KMOD_LSHIFT)));
+    const auto first = readAll(pc);
     std::vector<std::uint16_t> words;
-    for (const Read& r : readAll(pc)) words.push_back(r.word);
-    EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x1C0D, 0x2E63, 0x2064}));
+    for (const Read& r : first) words.push_back(r.word);
+    EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x3062, 0x1C0D, 0x2E63, 0x2064, 0x0000}));
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back().character, U'\u20AC') << "a character the code page lacks comes beside";
+    for (const Read& r : first) EXPECT_EQ(r.paste, first[0].paste) << "every key of one paste";
+    EXPECT_NE(first[0].paste, 0) << "a paste, not typed keys";
+    w.handle(pc, down(SDL_SCANCODE_INSERT, KMOD_LSHIFT));
+    const auto second = readAll(pc);
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(second[0].paste, first[0].paste) << "each paste has its own number";
 }
 
 SDL_Event motion(int dx, int dy) {
