@@ -12,7 +12,7 @@
 #include "core/editor_state.h"
 #include "core/line_counting.h"
 #include "files/safe_save.h"
-#include "tests/files/faulty_files.h"
+#include "tests/files/faulty_files_fixture.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -42,22 +42,7 @@ std::vector<std::string> namesIn(const std::string& dir) {
 }
 
 // An editor holding `text`, with the file service given.
-class SafeSave : public ::testing::Test {
-protected:
-    // The bytes as they stand ('|' too), the cursor at the start.
-    void edit(const std::string& text) {
-        h.start();
-        h.setText("");
-        core::FileSlot& s = core::slot();
-        ASSERT_TRUE(h.blocks.resize(s.textBlock, text.size()));
-        if (!text.empty()) std::memcpy(h.blocks.address(s.textBlock), text.data(), text.size());
-        s.textEnd = s.capacity = text.size();
-        core::indexNewText();
-    }
-    FaultyFiles faulty;
-    Headless h{faulty};
-    ScratchDir dir;
-};
+class SafeSave : public filetest::EditorOverFaultyFiles {};
 
 TEST_F(SafeSave, WritesInChunksAndFlushes) {
     edit(filetest::patterned(2 * files::WRITE_CHUNK + 7));

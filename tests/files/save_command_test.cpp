@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/editor_state.h"
-#include "tests/files/faulty_files.h"
+#include "tests/files/faulty_files_fixture.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -212,12 +212,7 @@ TEST(SaveCommand, ALinkToNothingYetCreatesTheFileItNames) {
 
 // --- the space check ----------------------------------------------------------------
 
-class SpaceCheck : public ::testing::Test {
-protected:
-    FaultyFiles faulty;
-    Headless h{faulty};
-    ScratchDir dir;
-};
+class SpaceCheck : public filetest::EditorOverFaultyFiles {};
 
 TEST_F(SpaceCheck, ExactlyEnoughIsEnough) {
     faulty.freeBytes = 10;

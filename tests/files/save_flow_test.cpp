@@ -17,7 +17,7 @@
 
 #include "core/editor_state.h"
 #include "files/safe_save.h"
-#include "tests/files/faulty_files.h"
+#include "tests/files/faulty_files_fixture.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
 
@@ -77,20 +77,7 @@ private:
     std::string saved_;
 };
 
-class SaveFlow : public ::testing::Test {
-protected:
-    void edit(const std::string& text) {
-        h.start();
-        h.setText("");
-        core::FileSlot& s = core::slot();
-        ASSERT_TRUE(h.blocks.resize(s.textBlock, text.size()));
-        if (!text.empty()) std::memcpy(h.blocks.address(s.textBlock), text.data(), text.size());
-        s.textEnd = s.capacity = text.size();
-    }
-    FaultyFiles faulty;
-    Headless h{faulty};
-    ScratchDir dir;
-};
+class SaveFlow : public filetest::EditorOverFaultyFiles {};
 
 TEST_F(SaveFlow, TheNameHoldsTheWholeOldVersionUntilTheWholeNewOneTakesIt) {
     const std::string text = filetest::patterned(3 * files::WRITE_CHUNK + 11);
