@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -164,18 +163,9 @@ KeysRun runKeys(const randomcases::Case& c, core::LineBreak b, std::mt19937* rng
     KeysRun run;
     Headless h(c.columns, c.rows);
     randomcases::startOn(h, c, b, b);
-    std::function<void()> next = [&] {
-        if (run.steps.size() == STEP_COUNT) return;
-        const std::string step = randomcases::nextStep(rng, given, run.steps.size(), STEPS, MARKING_STEPS);
-        run.steps.push_back(step);
-        h.keys(step);
-        h.then([&] {
-            run.seen.push_back(look(h, c.rows));
-            next();
-        });
-    };
-    next();
-    h.run();
+    run.seen = randomcases::runSteps(
+        h, STEP_COUNT, rng, given, STEPS, MARKING_STEPS, run.steps, [&](const std::string& step) { h.keys(step); },
+        [&] { return look(h, c.rows); });
     // A prompt the last step left open went when the keys ran out.
     saveActive(h, "saved");
     h.keys("C-F7");

@@ -2,6 +2,7 @@
 // What the random-key tests share: a case drawn from a seed (a text, a cursor outside any
 // line break, a screen size, the split view or not), the editor started on it, and the
 // text shown with its control bytes readable in a failure message.
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,28 @@ inline std::string nextStep(std::mt19937* rng, const std::vector<std::string>& g
     if (!rng) return given[done];
     const auto& from = core::slot().marking ? markingSteps : steps;
     return from[(*rng)() % from.size()];
+}
+
+// The steps of one twin run: `count` of them, each picked by nextStep and kept in `done`,
+// typed by `press` and looked at by `look` once the editor has taken it. What each look
+// gave, in the order of the steps.
+template <class Press, class Look>
+auto runSteps(headless::Headless& h, std::size_t count, std::mt19937* rng, const std::vector<std::string>& given,
+              const std::vector<std::string>& steps, const std::vector<std::string>& markingSteps,
+              std::vector<std::string>& done, Press press, Look look) {
+    std::vector<decltype(look())> seen;
+    std::function<void()> next = [&] {
+        if (done.size() == count) return;
+        done.push_back(nextStep(rng, given, done.size(), steps, markingSteps));
+        press(done.back());
+        h.then([&] {
+            seen.push_back(look());
+            next();
+        });
+    };
+    next();
+    h.run();
+    return seen;
 }
 
 // A cursor anywhere in the text but between a CR and the LF that ends a CR text's line.

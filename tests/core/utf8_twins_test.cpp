@@ -7,7 +7,6 @@
 // the same cases.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -133,20 +132,14 @@ KeysRun runKeys(const randomcases::Case& text, Charset c, std::mt19937* rng,
     KeysRun run;
     Headless h(text.columns, text.rows);
     randomcases::startOn(h, text, core::LineBreak::Cr, core::LineBreak::Cr, c);
-    const int rows = text.rows;
-    std::function<void()> next = [&] {
-        if (run.steps.size() == STEP_COUNT) return;
-        const std::string step = randomcases::nextStep(rng, given, run.steps.size(), STEPS, MARKING_STEPS);
-        run.steps.push_back(step);
-        if (step[0] == '=') h.typeCharacters(step.substr(1));
-        else h.keys(step);
-        h.then([&] {
-            run.seen.push_back(look(h, rows));
-            next();
-        });
+    const auto press = [&](const std::string& step) {
+        if (step[0] == '=')
+            h.typeCharacters(step.substr(1));
+        else
+            h.keys(step);
     };
-    next();
-    h.run();
+    run.seen = randomcases::runSteps(h, STEP_COUNT, rng, given, STEPS, MARKING_STEPS, run.steps, press,
+                                     [&] { return look(h, text.rows); });
     if (core::slot().marking) h.keys("F4");
     h.keys("F7").type(dir / "saved");
     h.keys("Enter");
