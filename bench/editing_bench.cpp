@@ -104,8 +104,8 @@ void pasteAtStart(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(typedKeyAtStartOf)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
-BENCHMARK(memmoveOfAll)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(typedKeyAtStartOf)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(memmoveOfAll)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteAtStart)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(typedKey)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);
 BENCHMARK(memmoveOfTheRest)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);

@@ -20,15 +20,16 @@ struct Move {
 };
 
 TEST(SpreadMove, EndsAsMemmove) {
+    // Moves are spread from 4 MB on, by distances up to 64 KB.
     const Move moves[] = {
         {"a typed key at the start", 40 * MB, 1},
-        {"a paste", 40 * MB + 3, 10000},
-        {"the longest distance spread", 33 * MB + 1, 64 * 1024},
-        {"one byte further: one move", 33 * MB, 64 * 1024 + 1},
-        {"Del at the start", 40 * MB + 1, -1},
-        {"a block cut", 35 * MB + 7, -4093},
-        {"the longest distance to the left", 32 * MB, -64 * 1024},
-        {"short of a spread", 32 * MB - 1, 1},
+        {"a paste", 5 * MB + 3, 10000},
+        {"the longest distance spread", 4 * MB + 1, 64 * 1024},
+        {"one byte further: one move", 4 * MB, 64 * 1024 + 1},
+        {"Del at the start", 6 * MB + 1, -1},
+        {"a block cut", 5 * MB + 7, -4093},
+        {"the longest distance to the left", 4 * MB, -64 * 1024},
+        {"short of a spread", 4 * MB - 1, 1},
     };
     std::mt19937 rng(7);
     for (const Move& m : moves) {
