@@ -2,6 +2,7 @@
 // window) and runs the editor.
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@
 #include "platform/pc/pc.h"
 #include "platform/terminal/terminal.h"
 #ifdef VEK_WINDOW
-#include "platform/window/window.h"
+#include "platform/window/window_frontend.h"
 #endif
 
 namespace {
@@ -141,12 +142,12 @@ int main(int argc, char** argv) {
     RunEnd end;
 #ifdef VEK_WINDOW
     if (options.window) {
-        platform::window::Window window;
-        if (!window.start(pc, error)) {
+        const auto window = platform::window::loadWindowFrontend(error);
+        if (!window || !window->start(pc, error)) {
             std::fprintf(stderr, "vek: %s\n", error.c_str());
             return 1;
         }
-        end = runEditor(pc, machine, window, request);
+        end = runEditor(pc, machine, *window, request);
     } else
 #endif
     {

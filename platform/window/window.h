@@ -14,23 +14,20 @@
 #include "platform/pc/frontend.h"
 #include "platform/pc/pc.h"
 #include "platform/window/frame.h"
+#include "platform/window/window_frontend.h"
 
 namespace platform::window {
 
-class Window final : public pc::Frontend {
+class Window final : public WindowFrontend {
 public:
     Window() = default;
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // SDL's video started, the window opened at the PC's mode. False with the reason when
-    // there is no display to open it on.
-    bool start(pc::Pc& pc, std::string& error);
-    void finish(pc::Pc& pc);
-    // SIGTERM when the run was ended from outside (a signal, or the window closed again
-    // while QUIT's questions waited), else 0.
-    int endingSignal() const { return endingSignal_; }
+    bool start(pc::Pc& pc, std::string& error) override;
+    void finish(pc::Pc& pc) override;
+    int endingSignal() const override { return endingSignal_; }
     // What the last present showed, for tests.
     const Frame& lastFrame() const { return frame_; }
     SDL_Renderer* renderer() const { return renderer_; }

@@ -21,6 +21,12 @@ fail() {
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 files="usr/bin/vek usr/share/man/man1/vek.1.gz usr/share/doc/vek/README.md
        usr/share/doc/vek/copyright usr/share/doc/vek/changelog.gz"
+# The window frontend's module, where the build has one.
+if [ -f "$build/vek-window.so" ]; then
+    module=$(cd "$work/root" && find usr/lib -name vek-window.so)
+    [ -n "$module" ] || fail "cmake --install did not install vek-window.so"
+    files="$files $module"
+fi
 for f in $files; do
     [ -f "$work/root/$f" ] || fail "cmake --install did not install $f"
 done
@@ -67,8 +73,19 @@ verdict=$(lintian "$deb" 2>/dev/null || true)
 [ -z "$verdict" ] || echo "$verdict"
 if echo "$verdict" | grep -q '^E:'; then fail "lintian reports errors"; fi
 
-# The packaged binary runs.
+# The packaged binary runs, and a run in a terminal maps no library of the window's.
 dpkg-deb -x "$deb" "$work/unpacked"
 got=$("$work/unpacked/usr/bin/vek" --version)
 [ "$got" = "vek $version" ] || fail "the packaged vek --version says '$got'"
+if objdump -p "$work/unpacked/usr/bin/vek" | grep -q 'NEEDED.*SDL'; then
+    fail "the program links SDL itself; only its window module may"
+fi
+if [ -n "${module:-}" ]; then
+    # Found from the program's own folder, as installed: --window without a display fails
+    # at the display, not at the module.
+    said=$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/unpacked/usr/bin/vek" --window </dev/null 2>&1 >/dev/null || true)
+    case "$said" in
+        *"window frontend"*) fail "the packaged vek does not find its window module: $said" ;;
+    esac
+fi
 echo "install and package checked in $(($(date +%s) - started)) s"
