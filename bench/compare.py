@@ -22,7 +22,7 @@ beside a plain memmove of the whole text. bench/compare installs what this needs
 builds VEK first; see bench/README.md.
 
     compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,neovim,...]
-               [--runs 3] [--idle 10] [--columns 80] [--rows 25]
+               [--runs 5] [--idle 10] [--columns 80] [--rows 25]
 
 The editor vek-lf (not among the default ones) is VEK on the same text with LF line ends,
 a file of its own beside the CR LF one: --editors vek,vek-lf puts the two side by side.
@@ -470,7 +470,7 @@ def main():
     ap.add_argument("--vek", required=True)
     ap.add_argument("--sizes", default="10,100,1024", help="file sizes in MB")
     ap.add_argument("--editors", default=",".join(e for e in EDITORS if e != "vek-lf"))
-    ap.add_argument("--runs", type=int, default=3, help="starts per editor and file; the median is shown")
+    ap.add_argument("--runs", type=int, default=5, help="starts per editor and file; the median is shown")
     ap.add_argument("--idle", type=float, default=10.0, help="seconds of idle CPU measured")
     ap.add_argument("--columns", type=int, default=80)
     ap.add_argument("--rows", type=int, default=25)

@@ -99,6 +99,11 @@ unsigned moverCount() {
     return count;
 }
 
+Movers& movers() {
+    static Movers threads(moverCount());
+    return threads;
+}
+
 }  // namespace
 
 void moveBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
@@ -108,8 +113,8 @@ void moveBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
         std::memmove(to, from, n);
         return;
     }
-    const unsigned movers = moverCount();
-    std::unique_ptr<std::uint8_t[]> aside(new (std::nothrow) std::uint8_t[movers * distance]);
+    const unsigned count = moverCount();
+    std::unique_ptr<std::uint8_t[]> aside(new (std::nothrow) std::uint8_t[count * distance]);
     if (!aside) {
         std::memmove(to, from, n);
         return;
@@ -118,19 +123,22 @@ void moveBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
     // the part of it that lands inside the piece itself; the `distance` bytes at its edge (its
     // end in a move to the right, its start in a move to the left) land in the next piece
     // over, which still reads them. Those edges are put aside first and put in place last.
-    const std::size_t piece = n / movers;
-    const auto start = [&](unsigned i) { return i == movers ? n : i * piece; };
+    const std::size_t piece = n / count;
+    const auto start = [&](unsigned i) { return i == count ? n : i * piece; };
     const auto edge = [&](unsigned i) { return right ? start(i + 1) - distance : start(i); };
-    for (unsigned i = 0; i < movers; ++i) std::memcpy(aside.get() + i * distance, from + edge(i), distance);
-    static Movers threads(movers);
-    threads.run(movers, [&](unsigned i) {
+    for (unsigned i = 0; i < count; ++i) std::memcpy(aside.get() + i * distance, from + edge(i), distance);
+    movers().run(count, [&](unsigned i) {
         const std::size_t length = start(i + 1) - start(i) - distance;
         if (right)
             std::memmove(to + start(i), from + start(i), length);
         else
             std::memmove(to + start(i) + distance, from + start(i) + distance, length);
     });
-    for (unsigned i = 0; i < movers; ++i) std::memcpy(to + edge(i), aside.get() + i * distance, distance);
+    for (unsigned i = 0; i < count; ++i) std::memcpy(to + edge(i), aside.get() + i * distance, distance);
+}
+
+void prepareMoves(std::size_t textBytes) {
+    if (textBytes >= SPREAD_FROM && moverCount() >= 2) movers();
 }
 
 }  // namespace core

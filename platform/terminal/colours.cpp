@@ -55,6 +55,20 @@ int nearest256(Rgb c) {
     return best;
 }
 
+namespace {
+
+// The 256-colour entry of each PC colour, found once: every frame asks for them.
+int nearest256Of(int colour) {
+    static const std::array<int, 16> entries = [] {
+        std::array<int, 16> e{};
+        for (int i = 0; i < 16; ++i) e[static_cast<std::size_t>(i)] = nearest256(pcColour(i));
+        return e;
+    }();
+    return entries[static_cast<std::size_t>(colour & 15)];
+}
+
+}  // namespace
+
 std::string foregroundSgr(int colour, ColourDepth depth, bool brightByBold) {
     colour &= 15;
     const Rgb c = pcColour(colour);
@@ -63,7 +77,7 @@ std::string foregroundSgr(int colour, ColourDepth depth, bool brightByBold) {
         return "38;2;" + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' +
                std::to_string(c.b);
     case ColourDepth::Palette256:
-        return "38;5;" + std::to_string(nearest256(c));
+        return "38;5;" + std::to_string(nearest256Of(colour));
     case ColourDepth::Sixteen:
         break;
     }
@@ -80,7 +94,7 @@ std::string backgroundSgr(int colour, ColourDepth depth) {
         return "48;2;" + std::to_string(c.r) + ';' + std::to_string(c.g) + ';' +
                std::to_string(c.b);
     case ColourDepth::Palette256:
-        return "48;5;" + std::to_string(nearest256(c));
+        return "48;5;" + std::to_string(nearest256Of(colour));
     case ColourDepth::Sixteen:
         break;
     }
