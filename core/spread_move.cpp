@@ -137,8 +137,4 @@ void moveBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
     for (unsigned i = 0; i < count; ++i) std::memcpy(to + edge(i), aside.get() + i * distance, distance);
 }
 
-void prepareMoves(std::size_t textBytes) {
-    if (textBytes >= SPREAD_FROM && moverCount() >= 2) movers();
-}
-
 }  // namespace core

@@ -9,8 +9,5 @@ namespace core {
 
 // As memmove: the n bytes at `from` end up at `to`, the two ranges may overlap.
 void moveBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n);
-// A text of this many bytes came in: the threads that spread its moves are started now,
-// so that the first key typed into it does not wait for them.
-void prepareMoves(std::size_t textBytes);
 
 }  // namespace core

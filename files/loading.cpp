@@ -4,7 +4,6 @@
 #include "core/line_counting.h"
 #include "core/line_rules.h"
 #include "core/paging.h"
-#include "core/spread_move.h"
 #include "files/file_names.h"
 #include "files/file_reading.h"
 #include "prompt/show_error.h"
@@ -30,7 +29,6 @@ bool loadFile(const std::string& name, std::optional<core::Charset> characters) 
     // Only now: a failed read above has left the old text whole.
     if (old != platform::NO_BLOCK) core::machine().blocks.release(old);
     core::indexNewText();
-    core::prepareMoves(s.textEnd);
     s.redrawFlags |= core::redraw::FILE_NAME;
     return true;
 }

@@ -42,7 +42,6 @@ const std::vector<std::string> STEPS = {
     "y", "n", "a", "Esc",
 };
 const char* const WORDS[] = {"the", "cat", "Sat", "on", "a", "mat", "x1", "ZZ", "at", "hat"};
-const char* const GAPS[] = {" ", " ", " ", "  ", "\t", " \t"};
 
 std::string lfTwin(const std::string& crLf) {
     std::string out;
@@ -175,22 +174,6 @@ KeysRun runKeys(const randomcases::Case& c, core::LineBreak b, std::mt19937* rng
     return run;
 }
 
-// Lines of words with CR LF after each (sometimes not after the last); now and then a
-// line wide enough to scroll the window sideways, and empty ones.
-std::string randomLines(std::mt19937& rng, unsigned maxLines) {
-    std::string text;
-    for (unsigned line = rng() % maxLines; line > 0; --line) {
-        const unsigned words = rng() % 6 == 0 ? 0 : rng() % 4 == 0 ? 20 + rng() % 10 : rng() % 9;
-        for (unsigned w = 0; w < words; ++w) {
-            if (w > 0 || rng() % 5 == 0) text += GAPS[rng() % std::size(GAPS)];
-            text += WORDS[rng() % std::size(WORDS)];
-        }
-        text += "\r\n";
-    }
-    if (!text.empty() && rng() % 3 == 0) text.resize(text.size() - 2);
-    return text;
-}
-
 std::string failure(const std::vector<std::string>& steps, std::size_t i, const Seen& c, const Seen& l) {
     std::string pressed;
     for (std::size_t j = 0; j <= i; ++j) pressed += steps[j] + ", ";
@@ -240,14 +223,14 @@ TEST(LfTwins, BehaveAsTheirCrLfTextsUnderTheSameRandomKeys) {
     std::size_t keys = 0;
     for (unsigned seed = 0; seed < 48; ++seed) {
         std::mt19937 rng(seed);
-        const std::string crLf = randomLines(rng, 70);
+        const std::string crLf = randomcases::randomLines(rng, 70, WORDS);
         // Never inside a break: at a line start or inside a line.
         randomcases::Case cr = randomcases::randomCase(crLf, core::LineBreak::Cr, rng, 4);
         randomcases::Case lf = cr;
         lf.text = lfTwin(crLf);
         lf.cursor = asLfOffset(crLf, cr.cursor, core::LineBreak::Cr);
         // At least one break in the merged lines: a file without one is no LF file.
-        const std::string mergedLines = randomLines(rng, 6) + "x\r\n";
+        const std::string mergedLines = randomcases::randomLines(rng, 6, WORDS) + "x\r\n";
         const std::string mergedLine = WORDS[rng() % std::size(WORDS)];
 
         writeGivenFiles(mergedLines, mergedLine);

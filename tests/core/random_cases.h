@@ -4,6 +4,7 @@
 // text shown with its control bytes readable in a failure message.
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,24 @@ inline std::string nextStep(std::mt19937* rng, const std::vector<std::string>& g
     if (!rng) return given[done];
     const auto& from = core::slot().marking ? markingSteps : steps;
     return from[(*rng)() % from.size()];
+}
+
+// Lines of the words with blanks and Tabs between them and CR LF after each (sometimes
+// not after the last); now and then a line wide enough to scroll the window sideways, and
+// empty ones.
+inline std::string randomLines(std::mt19937& rng, unsigned maxLines, std::span<const char* const> words) {
+    static const char* const GAPS[] = {" ", " ", " ", "  ", "\t", " \t"};
+    std::string text;
+    for (unsigned line = rng() % maxLines; line > 0; --line) {
+        const unsigned count = rng() % 6 == 0 ? 0 : rng() % 4 == 0 ? 20 + rng() % 10 : rng() % 9;
+        for (unsigned w = 0; w < count; ++w) {
+            if (w > 0 || rng() % 5 == 0) text += GAPS[rng() % std::size(GAPS)];
+            text += words[rng() % words.size()];
+        }
+        text += "\r\n";
+    }
+    if (!text.empty() && rng() % 3 == 0) text.resize(text.size() - 2);
+    return text;
 }
 
 // The steps of one twin run: `count` of them, each picked by nextStep and kept in `done`,

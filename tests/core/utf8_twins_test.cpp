@@ -42,21 +42,6 @@ const std::vector<std::string> STEPS = {
 const char* const WORDS[] = {"the", "caf\xc3\xa9", "S\xc3\xa4t", "\xc3\xbc" "ber", "a",
                              "\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90", "x\xc2\xbd", "\xce\xb1\xcf\x80",
                              "at", "\xc2\xa3" "5", "ma\xc3\x9f"};
-const char* const GAPS[] = {" ", " ", " ", "  ", "\t", " \t"};
-
-std::string randomUtf8Text(std::mt19937& rng) {
-    std::string text;
-    for (unsigned line = rng() % 60; line > 0; --line) {
-        const unsigned words = rng() % 6 == 0 ? 0 : rng() % 4 == 0 ? 20 + rng() % 10 : rng() % 9;
-        for (unsigned w = 0; w < words; ++w) {
-            if (w > 0 || rng() % 5 == 0) text += GAPS[rng() % std::size(GAPS)];
-            text += WORDS[rng() % std::size(WORDS)];
-        }
-        text += "\r\n";
-    }
-    if (!text.empty() && rng() % 3 == 0) text.resize(text.size() - 2);
-    return text;
-}
 
 const std::uint8_t* bytesOf(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
@@ -152,7 +137,7 @@ TEST(Utf8Twins, BehaveAsTheirCp437TextsUnderTheSameRandomKeys) {
     std::size_t keys = 0;
     for (unsigned seed = 0; seed < 40; ++seed) {
         std::mt19937 rng(seed);
-        const std::string utf8 = randomUtf8Text(rng);
+        const std::string utf8 = randomcases::randomLines(rng, 60, WORDS);
         // The case drawn on the code page 437 text, where a byte is a character.
         const randomcases::Case dos = randomcases::randomCase(asCp437(utf8), core::LineBreak::Cr, rng, 4);
         const std::size_t cursor = dos.cursor;

@@ -3,11 +3,8 @@
 // directory for its files: the setting of the tests of saving.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
-#include "core/editor_state.h"
-#include "core/line_counting.h"
 #include "tests/files/faulty_files.h"
 #include "tests/files/scratch_dir.h"
 #include "tests/headless/headless.h"
@@ -20,12 +17,7 @@ protected:
     // the start.
     void edit(const std::string& text) {
         h.start();
-        h.setText("");
-        core::FileSlot& s = core::slot();
-        ASSERT_TRUE(h.blocks.resize(s.textBlock, text.size()));
-        if (!text.empty()) std::memcpy(h.blocks.address(s.textBlock), text.data(), text.size());
-        s.textEnd = s.capacity = text.size();
-        core::indexNewText();
+        h.setBytes(text);
     }
     FaultyFiles faulty;
     headless::Headless h{faulty};

@@ -56,11 +56,7 @@ protected:
     }
     void edit(const std::string& text) {
         h.start();
-        h.setText("");
-        core::FileSlot& s = core::slot();
-        ASSERT_TRUE(h.blocks.resize(s.textBlock, text.size()));
-        if (!text.empty()) std::memcpy(h.blocks.address(s.textBlock), text.data(), text.size());
-        s.textEnd = s.capacity = text.size();
+        h.setBytes(text);
     }
     // The save in a child process that is the test user, with the cache of the test's own.
     Result saveAsUser(const std::string& target, const std::function<void()>& first = {}) {

@@ -324,6 +324,12 @@ void Headless::setText(std::string_view textWithCursor) {
         bytes.erase(mark, 1);
         cursor = mark;
     }
+    placeText(std::move(bytes), cursor);
+}
+
+void Headless::setBytes(std::string_view bytes) { placeText(std::string(bytes), 0); }
+
+void Headless::placeText(std::string bytes, core::Offset cursor) {
     core::FileSlot& s = core::slot();
     s.lineIndex.settle();
     const std::size_t size = bytes.size();

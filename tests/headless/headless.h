@@ -86,6 +86,8 @@ public:
     void setText(std::string_view textWithCursor, core::LineBreak lineBreak);
     // The same, with the line break and the characters its file would have given it.
     void setText(std::string_view textWithCursor, core::LineBreak lineBreak, core::Charset charset);
+    // Replaces the active text by these bytes as they stand ('|' too), the cursor at the start.
+    void setBytes(std::string_view bytes);
     std::string text() const;            // the active text
     std::string textWithCursor() const;  // with '|' at the cursor
 
@@ -109,6 +111,7 @@ public:
     platform::Machine machine;
 
 private:
+    void placeText(std::string bytes, core::Offset cursor);
     struct KeyEvent {
         std::uint16_t word;
         std::uint8_t heldFlags;  // shift keys held while it is read

@@ -173,34 +173,30 @@ TEST(TextModes, CgaFortyColumnsHasATwoRowBarAndEightyColumnsComeBack) {
 }
 
 // Fewer columns than the cursor's: the line scrolls so that the cursor stays on the screen,
-// in the same text position.
+// in the same text position; also for the file behind SWAP, whose cursor was placed for the
+// wider mode.
 TEST(TextModes, FortyColumnsKeepTheCursorOfALongLineOnTheScreen) {
-    Headless h("vga");
-    h.start();
-    h.setText("short\r\n" + std::string(70, 'w') + "|x\r\nlast");
-    h.keys("A-F8 Home Enter");
-    h.run();
-    EXPECT_EQ(h.pc.columns(), 40);
-    const core::FileSlot& s = core::slot();
-    EXPECT_EQ(s.cursor, 77u);
-    EXPECT_LT(s.cursorCol, 40);
-    EXPECT_EQ(s.hScroll + static_cast<core::DisplayColumn>(s.cursorCol), 70u);
-    EXPECT_EQ(h.character(s.cursorRow, s.cursorCol), 'x');
-}
-
-// The same for the file behind SWAP, whose cursor was placed for the wider mode.
-TEST(TextModes, FortyColumnsKeepTheCursorOfTheOtherFileOnTheScreen) {
-    Headless h("vga");
-    h.start();
-    h.setText("short\r\n" + std::string(70, 'w') + "|x\r\nlast");
-    h.keys("C-F7 A-F8 Home Enter C-F7");
-    h.run();
-    EXPECT_EQ(h.pc.columns(), 40);
-    const core::FileSlot& s = core::slot();
-    EXPECT_EQ(s.cursor, 77u);
-    EXPECT_LT(s.cursorCol, 40);
-    EXPECT_EQ(s.hScroll + static_cast<core::DisplayColumn>(s.cursorCol), 70u);
-    EXPECT_EQ(h.character(s.cursorRow, s.cursorCol), 'x');
+    const struct {
+        const char* what;
+        const char* keys;
+    } cases[] = {
+        {"the active file", "A-F8 Home Enter"},
+        {"the file behind SWAP", "C-F7 A-F8 Home Enter C-F7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Headless h("vga");
+        h.start();
+        h.setText("short\r\n" + std::string(70, 'w') + "|x\r\nlast");
+        h.keys(c.keys);
+        h.run();
+        EXPECT_EQ(h.pc.columns(), 40);
+        const core::FileSlot& s = core::slot();
+        EXPECT_EQ(s.cursor, 77u);
+        EXPECT_LT(s.cursorCol, 40);
+        EXPECT_EQ(s.hScroll + static_cast<core::DisplayColumn>(s.cursorCol), 70u);
+        EXPECT_EQ(h.character(s.cursorRow, s.cursorCol), 'x');
+    }
 }
 
 // A size gate that takes only the sizes given and writes down every size it is asked.
