@@ -160,6 +160,7 @@ void startUp(platform::Machine& m, const StartUpRequest& request) {
     if (block == platform::NO_BLOCK) return;
     s.textEnd = 0;
     s.capacity = BLOCK_STEP;
+    s.front = 0;
     s.textBlock = block;
     s.fileName.clear();
     s.lineBreak = request.newTexts;

@@ -9,6 +9,7 @@
 #include "core/paging.h"
 #include "core/editor_state.h"
 #include "core/line_counting.h"
+#include "core/text_buffer.h"
 
 namespace bench {
 
@@ -93,11 +94,14 @@ headless::Headless* editorWithTypicalText(std::size_t bytes, int columns, int ro
     e->start();
     e->setText("", b);  // a text of its own, cursor and window at the start
     core::FileSlot& s = core::slot();
-    if (!e->blocks.resize(s.textBlock, bytes)) {
+    // As a load places it: with the room in front of it.
+    const core::Offset room = core::roomInFrontFor(bytes);
+    if (!e->blocks.resize(s.textBlock, room + bytes)) {
         if (whyNot) *whyNot = "skipped: no block of " + std::to_string(bytes / MB) + " MB";
         return nullptr;
     }
-    fillTypicalText(e->blocks.address(s.textBlock), bytes, b);
+    s.front = room;
+    fillTypicalText(core::textBytes(), bytes, b);
     s.textEnd = bytes;
     s.capacity = bytes;
     core::indexNewText();

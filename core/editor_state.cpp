@@ -11,6 +11,7 @@ FileSlot& slot() { return theState.active; }
 platform::Machine& machine() { return *theMachine; }
 void attachMachine(platform::Machine& m) { theMachine = &m; }
 
-std::uint8_t* textBytes() { return theMachine->blocks.address(theState.active.textBlock); }
+std::uint8_t* textBytes() { return textBytesOf(theState.active); }
+std::uint8_t* textBytesOf(const FileSlot& s) { return theMachine->blocks.address(s.textBlock) + s.front; }
 
 }  // namespace core

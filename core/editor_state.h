@@ -65,7 +65,11 @@ struct FileSlot {
     std::optional<platform::FileInfo> onDisk;  // its file as last read or written; none: none
     platform::BlockHandle textBlock = platform::NO_BLOCK;  // NO_BLOCK: slot never used
     Offset textEnd = 0;              // bytes of text
-    Offset capacity = 0;             // size of the text block in bytes
+    Offset capacity = 0;             // bytes the text may hold before its block must grow
+    // Bytes of the block in front of the text: room that an edit near the start fills or
+    // leaves by moving the few bytes in front of it instead of all those behind it. The
+    // block holds front + capacity bytes at least.
+    Offset front = 0;
     Offset cursor = 0;               // offset of the cursor, 0 … textEnd
     Offset topLine = 0;              // offset of the line start shown on firstTextRow
     DisplayColumn hScroll = 0;       // display columns hidden at the left; a multiple of 8
@@ -140,7 +144,10 @@ FileSlot& slot();  // ed().active
 platform::Machine& machine();
 void attachMachine(platform::Machine& m);
 
-// The active text's bytes. The block may move when it grows: ask again after openGap.
+// The active text's bytes. They may move with every change of the text (an edit near the
+// start moves the bytes in front of it, a growing block moves whole): ask again after one.
 std::uint8_t* textBytes();
+// The text of either file.
+std::uint8_t* textBytesOf(const FileSlot& s);
 
 }  // namespace core

@@ -43,7 +43,9 @@ std::size_t lineEndsBefore(const TextView& t, Offset from, Offset to) {
 void checkInvariants() {
     const FileSlot& s = slot();
     if (!(s.cursor <= s.textEnd && s.textEnd <= s.capacity)) broken("cursor <= textEnd <= capacity");
-    if (s.capacity != machine().blocks.size(s.textBlock)) broken("capacity is the block's size");
+    if (machine().blocks.size(s.textBlock) < s.front + s.capacity)
+        broken("the block holds the room in front and the capacity");
+    if (s.lineIndex.origin() != s.front) broken("the line index's pieces are places of the block");
     const TextView t = activeText();
     if (s.topLine > s.cursor) broken("topLine <= cursor");
     if (lineStartOf(t, s.topLine) != s.topLine) broken("topLine is a line start");

@@ -19,9 +19,9 @@ void indexNewText() {
     s.lineIndex.settle();
     const TextView t = activeText();
     if (t.end < COUNTED_BESIDE)
-        s.lineIndex.build(t.bytes, t.end, t.lineEnd);
+        s.lineIndex.build(t.bytes, t.end, t.lineEnd, s.front);
     else
-        s.lineIndex.buildBeside(t.bytes, t.end, t.lineEnd);
+        s.lineIndex.buildBeside(t.bytes, t.end, t.lineEnd, s.front);
 }
 
 }  // namespace core

@@ -19,7 +19,7 @@ struct LineIndex::Count {
 LineIndex::LineIndex(std::size_t pieceSize) : piece_(pieceSize) {}
 
 LineIndex::LineIndex(const LineIndex& other)
-    : piece_(other.piece_), breakByte_(other.breakByte_) {
+    : piece_(other.piece_), breakByte_(other.breakByte_), origin_(other.origin_) {
     other.settle();
     counts_ = other.counts_;
 }
@@ -30,6 +30,7 @@ LineIndex& LineIndex::operator=(const LineIndex& other) {
     other.settle();
     piece_ = other.piece_;
     breakByte_ = other.breakByte_;
+    origin_ = other.origin_;
     counts_ = other.counts_;
     return *this;
 }
@@ -37,6 +38,7 @@ LineIndex& LineIndex::operator=(const LineIndex& other) {
 LineIndex::LineIndex(LineIndex&& other) noexcept
     : piece_(other.piece_),
       breakByte_(other.breakByte_),
+      origin_(other.origin_),
       counts_(std::move(other.counts_)),
       running_(std::move(other.running_)) {}
 
@@ -45,6 +47,7 @@ LineIndex& LineIndex::operator=(LineIndex&& other) noexcept {
     running_.reset();  // joins: its text may be about to go
     piece_ = other.piece_;
     breakByte_ = other.breakByte_;
+    origin_ = other.origin_;
     counts_ = std::move(other.counts_);
     running_ = std::move(other.running_);
     return *this;
@@ -56,37 +59,57 @@ std::size_t LineIndex::count(const std::uint8_t* text, std::size_t from, std::si
     return countByte(text + from, length, breakByte_);
 }
 
-void LineIndex::recountPieces(const std::uint8_t* text, std::size_t end, std::size_t first,
-                              std::size_t last) const {
-    for (std::size_t i = first; i < last; ++i) {
-        const std::size_t from = i * piece_;
-        counts_[i] = static_cast<std::uint32_t>(count(text, from, std::min(piece_, end - from)));
-    }
+namespace {
+
+// The breaks of a text of `end` bytes beginning at place `origin` of its block that lie in
+// the block's places [from, to).
+std::size_t breaksAmongPlaces(const std::uint8_t* text, std::size_t end, std::size_t origin,
+                              std::size_t from, std::size_t to, std::uint8_t breakByte) {
+    const std::size_t first = std::max(from, origin);
+    const std::size_t last = std::min(to, origin + end);
+    return first < last ? countByte(text + (first - origin), last - first, breakByte) : 0;
 }
 
-void LineIndex::build(const std::uint8_t* text, std::size_t end, std::uint8_t breakByte) {
+}  // namespace
+
+std::size_t LineIndex::countPlaces(const std::uint8_t* text, std::size_t end, std::size_t from,
+                                   std::size_t to) const {
+    return breaksAmongPlaces(text, end, origin_, from, to, breakByte_);
+}
+
+void LineIndex::recountPieces(const std::uint8_t* text, std::size_t end, std::size_t first,
+                              std::size_t last) const {
+    for (std::size_t i = first; i < last; ++i)
+        counts_[i] = static_cast<std::uint32_t>(countPlaces(text, end, i * piece_, (i + 1) * piece_));
+}
+
+void LineIndex::build(const std::uint8_t* text, std::size_t end, std::uint8_t breakByte,
+                      std::size_t origin) {
     running_.reset();
     breakByte_ = breakByte;
-    counts_.assign((end + piece_ - 1) / piece_, 0);
+    origin_ = origin;
+    counts_.assign(piecesFor(end), 0);
     recountPieces(text, end, 0, counts_.size());
 }
 
-void LineIndex::buildBeside(const std::uint8_t* text, std::size_t end, std::uint8_t breakByte) {
+void LineIndex::buildBeside(const std::uint8_t* text, std::size_t end, std::uint8_t breakByte,
+                            std::size_t origin) {
     running_.reset();
     breakByte_ = breakByte;
+    origin_ = origin;
     counts_.clear();
     auto c = std::make_unique<Count>();
-    c->counts.assign((end + piece_ - 1) / piece_, 0);
-    const bool beside = platform::startBeside(c->thread, [c = c.get(), text, end, piece = piece_, breakByte] {
+    c->counts.assign(piecesFor(end), 0);
+    const bool beside = platform::startBeside(c->thread, [c = c.get(), text, end, origin, piece = piece_, breakByte] {
         for (std::size_t i = 0; i < c->counts.size(); ++i) {
-            const std::size_t from = i * piece;
-            c->counts[i] = static_cast<std::uint32_t>(countByte(text + from, std::min(piece, end - from), breakByte));
+            c->counts[i] = static_cast<std::uint32_t>(
+                breaksAmongPlaces(text, end, origin, i * piece, (i + 1) * piece, breakByte));
             c->piecesDone.store(i + 1, std::memory_order_release);
         }
         c->done.store(true, std::memory_order_release);
     });
     if (!beside) {
-        build(text, end, breakByte);  // no thread to be had: counted here instead
+        build(text, end, breakByte, origin);  // no thread to be had: counted here instead
         return;
     }
     running_ = std::move(c);
@@ -114,14 +137,16 @@ std::size_t LineIndex::breaksIn(const std::uint8_t* text, std::size_t from, std:
     const bool whole = complete();
     const std::vector<std::uint32_t>* counts = whole ? &counts_ : &running_->counts;
     const std::size_t ready = whole ? counts_.size() : running_->piecesDone.load(std::memory_order_acquire);
-    const std::size_t to = from + length;
-    const std::size_t firstWhole = (from + piece_ - 1) / piece_;
+    // In places of the block.
+    const std::size_t start = origin_ + from;
+    const std::size_t to = start + length;
+    const std::size_t firstWhole = (start + piece_ - 1) / piece_;
     // Pieces [firstWhole, lastWhole) lie inside and are counted.
     const std::size_t lastWhole = std::min(to / piece_, std::max(ready, firstWhole));
     if (firstWhole >= lastWhole) return count(text, from, length);
-    std::size_t n = count(text, from, firstWhole * piece_ - from);
+    std::size_t n = count(text, from, firstWhole * piece_ - start);
     for (std::size_t i = firstWhole; i < lastWhole; ++i) n += (*counts)[i];
-    return n + count(text, lastWhole * piece_, to - lastWhole * piece_);
+    return n + count(text, lastWhole * piece_ - origin_, to - lastWhole * piece_);
 }
 
 void LineIndex::replaced(const std::uint8_t* text, std::size_t end, std::size_t at,
@@ -130,35 +155,34 @@ void LineIndex::replaced(const std::uint8_t* text, std::size_t end, std::size_t 
     const std::size_t newBreaks = count(text, at, newLength);
     const bool grew = newLength >= oldLength;
     const std::size_t shift = grew ? newLength - oldLength : oldLength - newLength;
-    const std::size_t pieces = (end + piece_ - 1) / piece_;
+    const std::size_t pieces = piecesFor(end);
+    // In places of the block: where the change begins and where the text ends.
+    const std::size_t changeAt = origin_ + at;
+    const std::size_t textEnd = origin_ + end;
     // A piece's count changes by what the change did to the breaks before each of its two
-    // ends. Before a boundary at or ahead of `at` nothing changed. Behind the change, from
-    // farStart on, only moved bytes lie on both sides of a boundary b, and the breaks before
-    // it changed by
+    // ends. Before a boundary at or ahead of the change nothing changed. Behind the change,
+    // from farStart on, only moved bytes lie on both sides of a boundary b, and the breaks
+    // before it changed by
     //   newBreaks − oldBreaks − (breaks in the `shift` bytes after b)   when the text grew,
     //   newBreaks − oldBreaks + (breaks in the `shift` bytes before b)  when it shrank,
     // both read in the new text. A piece with a boundary inside the change is counted again.
-    const std::size_t farStart = at + std::max(oldLength, newLength);
+    const std::size_t farStart = changeAt + std::max(oldLength, newLength);
     const std::ptrdiff_t base =
         static_cast<std::ptrdiff_t>(newBreaks) - static_cast<std::ptrdiff_t>(oldBreaks);
     auto across = [&](std::size_t b) -> std::optional<std::ptrdiff_t> {
-        if (b <= at) return 0;
+        if (b <= changeAt) return 0;
         if (b < farStart) return std::nullopt;
-        if (grew) {
-            const std::size_t from = std::min(b, end);
-            return base - static_cast<std::ptrdiff_t>(count(text, from, std::min(b + shift, end) - from));
-        }
-        const std::size_t from = std::min(b - shift, end);
-        return base + static_cast<std::ptrdiff_t>(count(text, from, std::min(b, end) - from));
+        if (grew) return base - static_cast<std::ptrdiff_t>(countPlaces(text, end, b, b + shift));
+        return base + static_cast<std::ptrdiff_t>(countPlaces(text, end, b - shift, b));
     };
     counts_.resize(std::max(counts_.size(), pieces), 0);  // pieces newly reached held nothing
-    const std::size_t first = at / piece_;
+    const std::size_t first = changeAt / piece_;
     const std::size_t firstFar = (farStart + piece_ - 1) / piece_;  // both ends behind the change
     // Pieces wholly behind the change keep their counts when nothing moved; when bytes did,
     // each costs `shift` bytes read, unless that is more than counting them all again.
     std::size_t last = shift == 0 ? std::min(firstFar, counts_.size()) : counts_.size();
     const std::size_t behind = last > firstFar ? last - firstFar : 0;
-    const std::size_t behindBytes = end > firstFar * piece_ ? end - firstFar * piece_ : 0;
+    const std::size_t behindBytes = textEnd > firstFar * piece_ ? textEnd - firstFar * piece_ : 0;
     std::size_t recountFrom = last;
     std::size_t recountTo = first;
     if (shift != 0 && behind > 0 && shift * (behind + 1) >= behindBytes) {
@@ -182,13 +206,23 @@ void LineIndex::replaced(const std::uint8_t* text, std::size_t end, std::size_t 
         recountPieces(text, end, std::min(recountFrom, pieces), std::min(recountTo, pieces));
 }
 
+void LineIndex::replacedInFront(const std::uint8_t* text, std::size_t end, std::size_t at,
+                                std::size_t newLength, std::size_t newOrigin) {
+    settle();
+    // What follows the change kept its places, so only the pieces from the lower of the two
+    // origins to the change's end hold other bytes than before.
+    const std::size_t from = std::min(origin_, newOrigin);
+    origin_ = newOrigin;
+    const std::size_t changeEnd = newOrigin + at + newLength;
+    counts_.resize(piecesFor(end), 0);
+    recountPieces(text, end, from / piece_, std::min((changeEnd + piece_ - 1) / piece_, counts_.size()));
+}
+
 bool LineIndex::agreesWith(const std::uint8_t* text, std::size_t end) const {
     settle();
-    if (counts_.size() != (end + piece_ - 1) / piece_) return false;
-    for (std::size_t i = 0; i < counts_.size(); ++i) {
-        const std::size_t from = i * piece_;
-        if (counts_[i] != count(text, from, std::min(piece_, end - from))) return false;
-    }
+    if (counts_.size() != piecesFor(end)) return false;
+    for (std::size_t i = 0; i < counts_.size(); ++i)
+        if (counts_[i] != countPlaces(text, end, i * piece_, (i + 1) * piece_)) return false;
     return true;
 }
 

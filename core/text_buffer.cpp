@@ -1,6 +1,8 @@
 #include "core/text_buffer.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/cursor_moves.h"
 #include "core/display.h"
@@ -9,6 +11,16 @@
 #include "platform/code_page_437.h"
 
 namespace core {
+
+namespace {
+
+// Room the block has behind the capacity: what an edit moving the bytes in front of it
+// took from the room in front.
+Offset roomBehind(const FileSlot& s) {
+    return machine().blocks.size(s.textBlock) - s.front - s.capacity;
+}
+
+}  // namespace
 
 bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offset newLength) {
     FileSlot& s = slot();
@@ -24,8 +36,24 @@ bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offse
         if (!growTextBlock(needed)) return false;
     }
     std::uint8_t* text = textBytes();
+    // The bytes in front of the change move instead of those behind it when they are
+    // fewer (their count for the line index included), and the room in front can give, or
+    // the room behind take, the difference.
+    const Offset behind = oldEnd - tail;
+    const bool inFront = newLength != oldLength && 2 * at + newLength < behind &&
+                         (newLength > oldLength ? s.front >= newLength - oldLength
+                                                : roomBehind(s) >= oldLength - newLength);
+    if (inFront) {
+        std::uint8_t* newText = newLength > oldLength ? text - (newLength - oldLength) : text + (oldLength - newLength);
+        moveBytes(newText, text, at);
+        if (newLength) std::memcpy(newText + at, source, newLength);
+        s.front = static_cast<Offset>(newText - (text - s.front));
+        s.textEnd = oldEnd - oldLength + newLength;
+        s.lineIndex.replacedInFront(newText, s.textEnd, at, newLength, s.front);
+        return true;
+    }
     const std::size_t oldBreaks = countByte(text + at, oldLength, s.lineIndex.breakByte());
-    if (newLength != oldLength) moveBytes(text + at + newLength, text + tail, oldEnd - tail);
+    if (newLength != oldLength) moveBytes(text + at + newLength, text + tail, behind);
     if (newLength) std::memcpy(text + at, source, newLength);
     s.textEnd = oldEnd - oldLength + newLength;
     s.lineIndex.replaced(text, s.textEnd, at, oldLength, newLength, oldBreaks);
@@ -52,7 +80,10 @@ bool growTextBlock(Offset needed) {
     s.lineIndex.settle();  // the block may move under a count beside the editor
     display().showWorking();
     const Offset newSize = (needed + (BLOCK_STEP - 1)) & ~(BLOCK_STEP - 1);
-    if (newSize < needed || !machine().blocks.resize(s.textBlock, newSize)) {
+    platform::MemoryBlocks& blocks = machine().blocks;
+    // The room in front stays; what lay behind the capacity becomes part of it.
+    const bool fits = newSize >= needed && s.front <= std::numeric_limits<Offset>::max() - newSize;
+    if (!fits || !blocks.resize(s.textBlock, std::max(blocks.size(s.textBlock), s.front + newSize))) {
         noteMemoryShort();
         return false;
     }
@@ -61,6 +92,8 @@ bool growTextBlock(Offset needed) {
 }
 
 void noteMemoryShort() { ed().memoryShort = true; }
+
+Offset roomInFrontFor(Offset size) { return std::min<Offset>(size / 16, Offset{1} << 20); }
 
 namespace {
 

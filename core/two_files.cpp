@@ -19,6 +19,7 @@ bool exchangeSlots() {
         e.other.textBlock = block;
         e.other.textEnd = 0;
         e.other.capacity = BLOCK_STEP;
+        e.other.front = 0;
         e.other.fileName.clear();
         e.other.lineBreak = e.newTextBreak;
         e.other.charset = e.newTextCharset;

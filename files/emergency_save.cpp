@@ -38,7 +38,7 @@ std::vector<std::string> placesFor(const core::FileSlot& s) {
 }
 
 std::optional<std::string> keep(const core::FileSlot& s) {
-    const std::uint8_t* bytes = core::machine().blocks.address(s.textBlock);
+    const std::uint8_t* bytes = core::textBytesOf(s);
     for (const auto& stem : placesFor(s)) {
         const auto made = createNumbered(stem, EMERGENCY_ENDING);
         if (!made) continue;

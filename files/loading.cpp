@@ -14,7 +14,7 @@ namespace files {
 bool loadFile(const std::string& name, std::optional<core::Charset> characters) {
     screen::showWorking();
     if (!fileExists(name)) return prompt::showError("file not found");
-    const auto loaded = readFileIntoBlock(name);
+    const auto loaded = readFileIntoBlock(name, true);
     if (!loaded) return prompt::showError("can't read file");
     core::FileSlot& s = core::slot();
     s.lineIndex.settle();  // a count of the old text may still read it
@@ -22,6 +22,7 @@ bool loadFile(const std::string& name, std::optional<core::Charset> characters) 
     s.textBlock = loaded->block;
     s.textEnd = loaded->size;
     s.capacity = loaded->size;
+    s.front = loaded->room;
     s.lineBreak = loaded->lineBreaks.result(core::ed().newTextBreak);
     s.charset = characters.value_or(
         loaded->characters.result(s.lineBreak, core::ed().newTextCharset));
@@ -46,6 +47,7 @@ void clearSlot() {
     s.lineNumber = 1;
     s.redrawFlags |= core::redraw::FILE_NAME;
     platform::MemoryBlocks& blocks = core::machine().blocks;
+    s.front = 0;
     core::indexNewText();
     s.capacity = blocks.resize(s.textBlock, core::BLOCK_STEP) ? core::BLOCK_STEP
                                                                : blocks.size(s.textBlock);

@@ -76,7 +76,7 @@ std::string asLfText(const std::string& text, core::LineBreak b) {
 std::string otherSlotText() {
     const core::FileSlot& o = core::ed().other;
     if (o.textBlock == platform::NO_BLOCK) return "";
-    const auto* bytes = reinterpret_cast<const char*>(core::machine().blocks.address(o.textBlock));
+    const auto* bytes = reinterpret_cast<const char*>(core::textBytesOf(o));
     return asLfText(std::string(bytes, o.textEnd), o.lineBreak);
 }
 

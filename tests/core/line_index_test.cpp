@@ -1,6 +1,7 @@
 // The line index against a fresh count: random replacements of every size (growing,
 // shrinking, same length, at the start, inside, across pieces, at the end) on texts of a
-// few pieces of a small size, so that the moves across piece boundaries are exercised.
+// few pieces of a small size, so that the moves across piece boundaries are exercised,
+// made both ways: moving what follows the change, or what is in front of it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -29,14 +30,20 @@ Bytes randomBytes(std::mt19937& rng, std::size_t n, const std::string& alphabet)
 }
 
 // Replaces text[at, at + oldLength) by the new bytes, as the edit primitive does, and
-// tells the index.
-void replace(Bytes& text, core::LineIndex& index, std::size_t at, std::size_t oldLength,
-             const Bytes& with) {
+// tells the index. inFront: the bytes in front of the change moved, and the text's place in
+// its block (origin) with them, as far as the room in front allows.
+void replace(Bytes& text, core::LineIndex& index, std::size_t& origin, bool inFront,
+             std::size_t at, std::size_t oldLength, const Bytes& with) {
     const std::size_t oldBreaks = fresh(text, at, oldLength, index.breakByte());
     text.erase(text.begin() + static_cast<std::ptrdiff_t>(at),
                text.begin() + static_cast<std::ptrdiff_t>(at + oldLength));
     text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), with.begin(), with.end());
-    index.replaced(text.data(), text.size(), at, oldLength, with.size(), oldBreaks);
+    if (inFront && origin + oldLength >= with.size()) {
+        origin = origin + oldLength - with.size();
+        index.replacedInFront(text.data(), text.size(), at, with.size(), origin);
+    } else {
+        index.replaced(text.data(), text.size(), at, oldLength, with.size(), oldBreaks);
+    }
 }
 
 struct Convention {
@@ -57,17 +64,21 @@ TEST(LineIndex, AgreesWithAFreshCountAfterEveryReplacement) {
             for (unsigned seed = 0; seed < 60; ++seed) {
                 std::mt19937 rng(seed);
                 Bytes text = randomBytes(rng, rng() % (piece * 6 + 3), c.alphabet);
+                std::size_t origin = seed % 3 == 0 ? 0 : rng() % (piece * 3 + 1);
                 core::LineIndex index(piece);
-                index.build(text.data(), text.size(), c.breakByte);
+                index.build(text.data(), text.size(), c.breakByte, origin);
                 for (int step = 0; step < 40; ++step) {
                     const std::size_t at = rng() % (text.size() + 1);
                     const std::size_t oldLength = rng() % 4 == 0 ? 0 : rng() % (text.size() - at + 1);
                     std::size_t newLength = rng() % 3 == 0 ? oldLength : rng() % (piece * 3 + 2);
                     if (rng() % 5 == 0) newLength = 0;
-                    replace(text, index, at, oldLength, randomBytes(rng, newLength, c.alphabet));
+                    const bool inFront = rng() % 2 == 0;
+                    replace(text, index, origin, inFront, at, oldLength, randomBytes(rng, newLength, c.alphabet));
+                    ASSERT_EQ(index.origin(), origin);
                     ASSERT_TRUE(index.agreesWith(text.data(), text.size()))
                         << c.name << ", piece " << piece << ", seed " << seed << ", step " << step
-                        << ": " << oldLength << " bytes at " << at << " became " << newLength;
+                        << ": " << oldLength << " bytes at " << at << " became " << newLength
+                        << (inFront ? ", the bytes in front moved" : "");
                     const std::size_t from = rng() % (text.size() + 1);
                     const std::size_t length = rng() % (text.size() - from + 1);
                     ASSERT_EQ(index.breaksIn(text.data(), from, length),

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -65,9 +66,56 @@ void keepTheInvariants(std::string_view bytes, core::LineBreak lineBreak) {
         // of the line index, which the invariants compare with a fresh count.
         core::FileSlot& s = core::slot();
         s.lineIndex = core::LineIndex(1 + rng() % 8);
-        s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(lineBreak));
+        s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(lineBreak), s.front);
         h.keys(keys);
         h.run();
+    }
+    std::signal(SIGABRT, SIG_DFL);
+}
+
+// The text placed `room` bytes into its block, its index counted again with pieces of
+// `piece` bytes.
+void placeWithRoom(Headless& h, core::Offset room, std::size_t piece) {
+    core::FileSlot& s = core::slot();
+    s.lineIndex.settle();
+    const std::string text = h.text();
+    ASSERT_TRUE(h.blocks.resize(s.textBlock, room + s.capacity));
+    s.front = room;
+    std::memcpy(core::textBytes(), text.data(), text.size());
+    s.lineIndex = core::LineIndex(piece);
+    s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(s.lineBreak), s.front);
+}
+
+// The same keys on the same text, once with room in front of it in its block and once
+// with none: edits near the start then move the bytes in front of them instead of those
+// behind, and nothing else may differ (the capacity, and so when the block grows,
+// included).
+TEST(RandomKeys, TheRoomInFrontOfTheTextChangesNothingButWhichBytesMove) {
+    std::signal(SIGABRT, nameTheCase);
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        std::mt19937 rng(seed);
+        const core::LineBreak lineBreak = seed % 2 ? core::LineBreak::Lf : core::LineBreak::Cr;
+        const std::string_view bytes = seed % 2 ? LF_TEXT_BYTES : CR_TEXT_BYTES;
+        std::string text;
+        for (unsigned i = rng() % 80; i > 0; --i) text += bytes[rng() % bytes.size()];
+        const randomcases::Case c = randomcases::randomCase(text, lineBreak, rng, 3);
+        const core::Offset room = 1 + rng() % 48;
+        const std::size_t piece = 1 + rng() % 8;
+        std::string keys;
+        for (unsigned i = 1 + rng() % 40; i > 0; --i)
+            keys += std::string(KEYS[rng() % std::size(KEYS)]) + " ";
+        currentCase = "seed " + std::to_string(seed) + ", text \"" + randomcases::shown(text) +
+                      "\" cursor " + std::to_string(c.cursor) + ", room " + std::to_string(room) +
+                      ", keys " + keys;
+        auto run = [&](core::Offset withRoom) {
+            Headless h(c.columns, c.rows);
+            randomcases::startOn(h, c, lineBreak);
+            placeWithRoom(h, withRoom, piece);
+            h.keys(keys);
+            h.run();
+            return h.everything();
+        };
+        ASSERT_EQ(run(room), run(0)) << currentCase;
     }
     std::signal(SIGABRT, SIG_DFL);
 }

@@ -96,7 +96,7 @@ TEST(BigFile, PastFourGigabytesRoundTrips) {
     const core::FileSlot& s = core::slot();
     ASSERT_EQ(s.textEnd, SIZE);
     ASSERT_EQ(s.capacity, SIZE);
-    const std::uint8_t* text = h.blocks.address(s.textBlock);
+    const std::uint8_t* text = core::textBytes();
     for (std::uint64_t m : MARKS) EXPECT_EQ(std::memcmp(text + m, MARK, 6), 0) << "at " << m;
 
     ASSERT_TRUE(files::saveRange(dir / "copy", {0, s.textEnd}));

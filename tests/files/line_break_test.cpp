@@ -58,7 +58,7 @@ TEST_P(Border, KeysOnTheLoadedText) {
     EXPECT_EQ(h.row(0).substr(h.row(0).size() - c.position.size()), c.position);
     if (!c.otherText.empty()) {
         const core::FileSlot& o = core::ed().other;
-        const auto* bytes = reinterpret_cast<const char*>(h.blocks.address(o.textBlock));
+        const auto* bytes = reinterpret_cast<const char*>(core::textBytesOf(o));
         EXPECT_EQ(std::string(bytes, o.textEnd), c.otherText);
     }
 }

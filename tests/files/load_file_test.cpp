@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/editor_state.h"
+#include "core/text_buffer.h"
 #include "files/file_reading.h"
 #include "files/loading.h"
 #include "tests/files/faulty_files.h"
@@ -45,8 +46,9 @@ TEST(LoadFile, EveryContentArrivesByteForByte) {
         EXPECT_TRUE(h.text() == c.bytes) << c.what;
         EXPECT_EQ(s.textEnd, c.bytes.size()) << c.what;
         EXPECT_EQ(s.capacity, c.bytes.size()) << c.what << ": no spare room";
-        EXPECT_EQ(h.blocks.size(s.textBlock), c.bytes.size()) << c.what;
-        EXPECT_EQ(h.blocks.bytesHeld(), c.bytes.size()) << c.what << ": the start-up block is gone";
+        EXPECT_EQ(s.front, core::roomInFrontFor(c.bytes.size())) << c.what;
+        EXPECT_EQ(h.blocks.size(s.textBlock), s.front + c.bytes.size()) << c.what;
+        EXPECT_EQ(h.blocks.bytesHeld(), s.front + c.bytes.size()) << c.what << ": the start-up block is gone";
         EXPECT_EQ(s.fileName, dir / "f") << c.what;
         EXPECT_EQ(s.cursor, 0u) << c.what;
         EXPECT_FALSE(s.redrawFlags & core::redraw::MODIFIED) << c.what;
@@ -85,7 +87,7 @@ TEST(LoadFile, AFileThatShrinksWhileReadKeepsOnlyWhatWasRead) {
     h.start(dir / "f");
     EXPECT_TRUE(h.text() == bytes);
     EXPECT_EQ(core::slot().capacity, bytes.size());
-    EXPECT_EQ(h.blocks.size(core::slot().textBlock), bytes.size());
+    EXPECT_EQ(h.blocks.size(core::slot().textBlock), core::slot().front + bytes.size());
 }
 
 TEST(LoadFile, AnEmptyFileHasNoRoomUntilTheFirstKey) {

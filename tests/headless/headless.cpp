@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <sstream>
 #include <stdexcept>
 
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/line_counting.h"
 #include "core/line_rules.h"
+#include "core/text_buffer.h"
 #include "app/main_loop.h"
 #include "platform/pc/keystrokes.h"
 
@@ -333,8 +335,11 @@ void Headless::placeText(std::string bytes, core::Offset cursor) {
     core::FileSlot& s = core::slot();
     s.lineIndex.settle();
     const std::size_t size = bytes.size();
-    if (!blocks.resize(s.textBlock, size)) throw std::runtime_error("no memory for the text");
-    if (size) std::memcpy(blocks.address(s.textBlock), bytes.data(), size);
+    // As a load places it: with the room in front of it.
+    const core::Offset room = core::roomInFrontFor(size);
+    if (!blocks.resize(s.textBlock, room + size)) throw std::runtime_error("no memory for the text");
+    s.front = room;
+    if (size) std::memcpy(core::textBytes(), bytes.data(), size);
     s.textEnd = size;
     s.capacity = size;
     s.hScroll = 0;
@@ -351,9 +356,57 @@ void Headless::placeText(std::string bytes, core::Offset cursor) {
 
 std::string Headless::text() const {
     const core::FileSlot& s = core::ed().active;
-    const auto* bytes = reinterpret_cast<const char*>(
-        const_cast<platform::host::HostMemoryBlocks&>(blocks).address(s.textBlock));
+    const auto* bytes = reinterpret_cast<const char*>(core::textBytesOf(s));
     return std::string(bytes, s.textEnd);
+}
+
+namespace {
+
+std::string shownBytes(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+void describeSlot(std::ostringstream& o, const char* name, const core::FileSlot& s) {
+    o << name << ": textEnd " << s.textEnd << " capacity " << s.capacity << " cursor " << s.cursor
+      << " topLine " << s.topLine << " hScroll " << s.hScroll << " lineNumber " << s.lineNumber
+      << " bookmark " << s.bookmark << (s.bookmarkSet ? " set" : " unset") << " wantedColumn "
+      << s.wantedColumn << " prevCursorRow " << s.prevCursorRow << " redrawFlags "
+      << int{s.redrawFlags} << " cursorCol " << s.cursorCol << " cursorRow " << s.cursorRow
+      << " marking " << s.marking << " block " << s.blockStart << "-" << s.blockEnd
+      << " markAnchor " << s.markAnchor << " count " << s.countFrom << "+" << s.countLength
+      << " firstTextRow " << s.firstTextRow << "\n";
+}
+
+}  // namespace
+
+// Everything the keys can have changed, one line a field group, the screen row by row.
+std::string Headless::everything() const {
+    const core::EditorState& e = core::ed();
+    std::ostringstream o;
+    o << "text: " << shownBytes(text()) << "\n";
+    describeSlot(o, "active", e.active);
+    describeSlot(o, "other", e.other);
+    o << "splitRow " << e.splitRow << " lastTextRow " << e.lastTextRow << " shiftState "
+      << int{e.shiftState} << " insertMode " << int{e.insertMode} << " shown "
+      << e.shownPosition.line << ":" << e.shownPosition.column << " undo "
+      << shownBytes(std::string(e.undoChars.begin(), e.undoChars.begin() + static_cast<std::ptrdiff_t>(e.undoCount)))
+      << "\n";
+    for (int r = 0; r < pc.rows(); ++r) {
+        o << "row " << r << ": " << row(r) << " |";
+        for (int c = 0; c < pc.columns(); ++c) o << ' ' << int{attribute(r, c)};
+        o << "\n";
+    }
+    const auto at = cursor();
+    o << "cursor " << at.row << "," << at.column << (at.hidden ? " hidden" : "")
+      << (at.tall() ? " tall" : " low") << "\n";
+    return o.str();
 }
 
 std::string Headless::textWithCursor() const {

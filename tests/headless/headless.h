@@ -89,6 +89,9 @@ public:
     // Replaces the active text by these bytes as they stand ('|' too), the cursor at the start.
     void setBytes(std::string_view bytes);
     std::string text() const;            // the active text
+    // Everything keys can have changed: the text, both files' fields, the editor's, the
+    // screen row by row with its attributes, the cursor; one line a group.
+    std::string everything() const;
     std::string textWithCursor() const;  // with '|' at the cursor
 
     // --- the screen ----------------------------------------------------------------------

@@ -32,40 +32,6 @@ std::string shown(const std::string& text) {
     return out;
 }
 
-void describeSlot(std::ostringstream& o, const char* name, const core::FileSlot& s) {
-    o << name << ": textEnd " << s.textEnd << " capacity " << s.capacity << " cursor " << s.cursor
-      << " topLine " << s.topLine << " hScroll " << s.hScroll << " lineNumber " << s.lineNumber
-      << " bookmark " << s.bookmark << (s.bookmarkSet ? " set" : " unset") << " wantedColumn "
-      << s.wantedColumn << " prevCursorRow " << s.prevCursorRow << " redrawFlags "
-      << int{s.redrawFlags} << " cursorCol " << s.cursorCol << " cursorRow " << s.cursorRow
-      << " marking " << s.marking << " block " << s.blockStart << "-" << s.blockEnd
-      << " markAnchor " << s.markAnchor << " count " << s.countFrom << "+" << s.countLength
-      << " firstTextRow " << s.firstTextRow << "\n";
-}
-
-// Everything the keys can have changed, one line a field group, the screen row by row.
-std::string everything(const Headless& h) {
-    const core::EditorState& e = core::ed();
-    std::ostringstream o;
-    o << "text: " << shown(h.text()) << "\n";
-    describeSlot(o, "active", e.active);
-    describeSlot(o, "other", e.other);
-    o << "splitRow " << e.splitRow << " lastTextRow " << e.lastTextRow << " shiftState "
-      << int{e.shiftState} << " insertMode " << int{e.insertMode} << " shown "
-      << e.shownPosition.line << ":" << e.shownPosition.column << " undo "
-      << shown(std::string(e.undoChars.begin(), e.undoChars.begin() + static_cast<std::ptrdiff_t>(e.undoCount)))
-      << "\n";
-    for (int r = 0; r < h.pc.rows(); ++r) {
-        o << "row " << r << ": " << h.row(r) << " |";
-        for (int c = 0; c < h.pc.columns(); ++c) o << ' ' << int{h.attribute(r, c)};
-        o << "\n";
-    }
-    const auto cursor = h.cursor();
-    o << "cursor " << cursor.row << "," << cursor.column << (cursor.hidden ? " hidden" : "")
-      << (cursor.tall() ? " tall" : " low") << "\n";
-    return o.str();
-}
-
 // The start every case shares: the text, the window, the mode, a bookmark and a mark.
 struct Start {
     std::string textWithCursor;
@@ -83,7 +49,7 @@ std::string runKeys(const Start& st, const std::string& keys) {
     // after every key, the run's one move of the text included.
     core::FileSlot& s = core::slot();
     s.lineIndex = core::LineIndex(1 + st.textWithCursor.size() % 7);
-    s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(st.lineBreak));
+    s.lineIndex.build(core::textBytes(), s.textEnd, core::lineEndByte(st.lineBreak), s.front);
     if (st.split) {
         core::ed().splitRow = (core::ed().lastTextRow + 1) / 2;
         screen::relayoutWindows();
@@ -96,7 +62,7 @@ std::string runKeys(const Start& st, const std::string& keys) {
     h.keys(prelude);
     h.queue(keys);
     h.run();
-    return everything(h);
+    return h.everything();
 }
 
 // The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc),
@@ -219,16 +185,16 @@ TEST(TypedRun, WithoutTheMemoryForAllTheKeysThoseThatFitGoIn) {
             h.start();
             h.setText(std::string(c.textLength - 8, 'w') + "|" + std::string(8, 'y'));
             core::FileSlot& s = core::slot();
-            EXPECT_TRUE(h.blocks.resize(s.textBlock, core::BLOCK_STEP));
+            EXPECT_TRUE(h.blocks.resize(s.textBlock, s.front + core::BLOCK_STEP));
             s.capacity = core::BLOCK_STEP;
-            h.blocks.setLimit(core::BLOCK_STEP + 4096);  // room for the editor's own blocks only
+            h.blocks.setLimit(s.front + core::BLOCK_STEP + 4096);  // room for the editor's own blocks only
             if (c.overwrite) core::setInsertState(false);
             std::string keys;
             for (const char ch : paste)
                 keys += ch == '\r' ? "Enter " : ch == '\t' ? "Tab " : std::string(1, ch) + " ";
             h.queue(together ? keys : onePerKey(keys));
             h.run();
-            return std::pair{h.text(), everything(h)};
+            return std::pair{h.text(), h.everything()};
         };
         const auto [togetherText, together] = run(true);
         const auto [oneByOneText, oneByOne] = run(false);
