@@ -13,6 +13,8 @@
 #include "core/editor_state.h"
 #include "core/line_rules.h"
 #include "core/paging.h"
+#include "core/text_buffer.h"
+#include "platform/terminal/key_decoder.h"
 
 namespace {
 
@@ -91,9 +93,13 @@ void pasteAtStart(benchmark::State& state) {
     std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
     std::erase(paste, '\n');  // a terminal pastes a line break as Enter
     paste.resize(PASTE_CHARACTERS);
+    const core::Offset loaded = core::slot().textEnd;
     for (auto _ : state) {
         state.PauseTiming();
+        // The text as loaded again: each paste meets the room in front as a first one does.
         core::moveToTextStart();
+        core::removeBytes(0, core::slot().textEnd - loaded);
+        core::slot().redrawFlags |= core::redraw::WINDOW;
         h->run();
         state.ResumeTiming();
         h->burst(paste);
@@ -102,8 +108,43 @@ void pasteAtStart(benchmark::State& state) {
     state.SetLabel(std::to_string(core::slot().textEnd >> 20) + " MB");
 }
 
+// The same paste as a terminal sends it: its bytes decoded in the pieces a pseudo-terminal
+// hands over, each key put into the PC's queue as the terminal frontend does, then taken
+// by the editor.
+void pasteDecodedAtStart(benchmark::State& state) {
+    std::string whyNot;
+    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
+    if (!h) return state.SkipWithError(whyNot.c_str());
+    std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
+    std::erase(paste, '\n');
+    paste.resize(PASTE_CHARACTERS);
+    const std::string bytes = "\x1b[200~" + paste + "\x1b[201~";
+    const core::Offset loaded = core::slot().textEnd;
+    for (auto _ : state) {
+        state.PauseTiming();
+        core::moveToTextStart();
+        core::removeBytes(0, core::slot().textEnd - loaded);
+        core::slot().redrawFlags |= core::redraw::WINDOW;
+        h->run();
+        state.ResumeTiming();
+        h->then([&] {
+            platform::terminal::KeyDecoder decoder;
+            std::vector<platform::terminal::Input> inputs;
+            for (std::size_t at = 0; at < bytes.size(); at += 4095) {
+                decoder.feed(std::string_view(bytes).substr(at, 4095), inputs);
+                for (const auto& in : inputs)
+                    if (const auto* k = std::get_if<platform::terminal::KeyInput>(&in))
+                        h->pc.pushPastedKey(k->word, k->held, 1, k->character);
+                inputs.clear();
+            }
+        });
+        h->run();
+    }
+}
+
 }  // namespace
 
+BENCHMARK(pasteDecodedAtStart)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(typedKeyAtStartOf)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(memmoveOfAll)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteAtStart)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);

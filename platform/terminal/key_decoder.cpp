@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <array>
 #include <optional>
 
 #include "platform/terminal/cp437.h"
@@ -703,6 +704,24 @@ std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, std::vector<
         if (!final && s.size() < PASTE_END.size() && PASTE_END.substr(0, s.size()) == s) return 0;
     }
     const auto b = static_cast<std::uint8_t>(s[0]);
+    if (b >= 0x20 && b < 0x7F) {
+        // Most of a paste: printable ASCII, each byte the key it is typed with, taken in
+        // one go up to the next byte of any other kind.
+        static const std::array<std::uint16_t, 0x80> WORDS = [] {
+            std::array<std::uint16_t, 0x80> words{};
+            for (unsigned c = 0x20; c < 0x7F; ++c)
+                words[c] = pc::charKeystroke(static_cast<char>(c), {}).value_or(0);
+            return words;
+        }();
+        std::size_t n = 0;
+        for (; n < s.size(); ++n) {
+            const auto c = static_cast<std::uint8_t>(s[n]);
+            if (c < 0x20 || c >= 0x7F) break;
+            if (WORDS[c]) out.push_back(KeyInput{WORDS[c], 0});
+        }
+        pasteAfterCr_ = false;
+        return n;
+    }
     const bool afterCr = pasteAfterCr_;
     pasteAfterCr_ = b == 0x0D;
     // Pasted text is characters, not commands: a line break of any kind is one Enter, and

@@ -286,6 +286,31 @@ TEST(Paste, ArrivesAsTypedTextWithLineBreaksAsEnter) {
     EXPECT_EQ(std::get<Notice>(d.all.front()), Notice::PasteStart);
 }
 
+// Every printable ASCII character pasted is the key it is typed with, however the
+// terminal's bytes are cut, the paste's end cut too.
+TEST(Paste, PrintableRunsAreTheKeysTypedWhereverTheBytesAreCut) {
+    std::string text;
+    for (char c = 0x20; c < 0x7F; ++c) text += c;
+    const std::string bytes = "\x1b[200~" + text + "\r" + text + "\x1b[201~q";
+    std::vector<std::uint16_t> expected;
+    for (const char c : text) expected.push_back(*platform::pc::charKeystroke(c, {}));
+    expected.push_back(0x1C0D);
+    for (const char c : text) expected.push_back(*platform::pc::charKeystroke(c, {}));
+    expected.push_back(0x1071);  // after the paste, keys again
+    for (std::size_t piece : {bytes.size(), std::size_t{1}, std::size_t{3}, std::size_t{7}, std::size_t{64}}) {
+        KeyDecoder d;
+        std::vector<Input> inputs;
+        for (std::size_t at = 0; at < bytes.size(); at += piece) d.feed(std::string_view(bytes).substr(at, piece), inputs);
+        std::vector<std::uint16_t> words;
+        for (const auto& in : inputs)
+            if (const auto* k = std::get_if<KeyInput>(&in)) {
+                words.push_back(k->word);
+                EXPECT_EQ(k->held, 0) << "pieces of " << piece;
+            }
+        EXPECT_EQ(words, expected) << "pieces of " << piece;
+    }
+}
+
 TEST(LinuxConsole, ModifiersComeFromTheShiftStateReadWithTheKey) {
     KeyDecoder d;
     d.setConsole(true);
