@@ -50,22 +50,12 @@ bool idleStep() {
 }
 
 // A typed key, with the typed keys already queued behind it (a paste): they go in with one
-// move of the text, as they would have one by one. A typed character beyond ASCII, and
-// every key typed into a UTF-8 text, goes in by itself.
+// move of the text, as they would have one by one.
 void typeQueued(const KeyCode& key) {
-    if (key.character) {
-        typeCharacter(key.character);
-        return;
-    }
-    const std::uint8_t first = key.code;
-    const std::optional<KeyCode> next = queuedKey();
-    if (!next || !typesIntoText(*next) || slot().charset == Charset::Utf8) {
-        typeChar(first);
-        return;
-    }
-    std::vector<std::uint8_t> run{first};
-    for (std::optional<KeyCode> k = next; k && typesIntoText(*k); k = queuedKey())
-        run.push_back(getKey().code);
+    // The keys are looked at where they wait, then taken together.
+    std::vector<KeyCode> run{key};
+    addQueuedTypedKeys(run);
+    takeQueuedKeys(run.size() - 1);
     typeRun(run.data(), run.size());
 }
 

@@ -77,7 +77,7 @@ void textEndKeyWhileCounted(benchmark::State& state) {
         state.PauseTiming();
         core::moveToTextStart();
         h->run();
-        s.lineIndex.buildBeside(core::textBytes(), s.textEnd, core::CR);
+        s.lineIndex.buildBeside(core::textBytes(), s.textEnd, core::CR, s.front);
         state.ResumeTiming();
         h->keys("C-PgDn");
         h->run();
@@ -91,7 +91,7 @@ void indexWholeText(benchmark::State& state) {
     if (!bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot))
         return state.SkipWithError(whyNot.c_str());
     core::FileSlot& s = core::slot();
-    for (auto _ : state) s.lineIndex.build(core::textBytes(), s.textEnd, core::CR);
+    for (auto _ : state) s.lineIndex.build(core::textBytes(), s.textEnd, core::CR, s.front);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * s.textEnd));
 }
 

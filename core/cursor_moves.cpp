@@ -198,8 +198,9 @@ void cursorRight() {
     const std::uint8_t b = t.at(s.cursor);
     s.cursor = nextCharacter(t, s.cursor);
     // In a UTF-8 text the column is carried on from the cursor's own, where its screen
-    // column gives it (not in the hidden part, where it shows at column 0).
-    if (t.utf8 && (s.cursorCol > 0 || s.hScroll == 0))
+    // column gives it (not in the hidden part, where it shows at column 0), except over an
+    // LF: in a CR text one right after a CR (an LF just typed there) is no column of its own.
+    if (t.utf8 && b != LF && (s.cursorCol > 0 || s.hScroll == 0))
         fitColumn(advanceColumn(static_cast<DisplayColumn>(s.cursorCol) + s.hScroll, b));
     else
         computeCursorColumn();

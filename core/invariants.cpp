@@ -58,6 +58,9 @@ void checkInvariants() {
     if (lineEndsBefore(t, s.topLine, line) != static_cast<std::size_t>(s.cursorRow - s.firstTextRow))
         broken("the cursor's line is on cursorRow");
     if (s.cursorCol < 0 || s.cursorCol >= ed().screenColumns) broken("cursorCol on the screen");
+    const DisplayColumn column = displayColumn(t, line, s.cursor);
+    if (s.cursorCol != (column < s.hScroll ? 0 : static_cast<int>(column - s.hScroll)))
+        broken("cursorCol is the cursor's column");
     if (s.hScroll % 8 != 0) broken("hScroll a multiple of 8");
     if (s.lineIndex.breakByte() != t.lineEnd) broken("the line index counts the text's line ends");
     if (s.lineIndex.complete() && !s.lineIndex.agreesWith(t.bytes, t.end))

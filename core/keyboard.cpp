@@ -1,5 +1,7 @@
 #include "core/keyboard.h"
 
+#include <algorithm>
+
 #include "core/editor_state.h"
 
 namespace core {
@@ -49,16 +51,31 @@ KeyCode getKey() {
     }
 }
 
-std::optional<KeyCode> queuedKey() {
+void addQueuedTypedKeys(std::vector<KeyCode>& keys) {
     platform::Registers r;
-    r.setAh(platform::keyboard_bios::PEEK_QUEUED);
-    r.cx = 0;
-    machine().bios.keyboard(r);
-    if (r.zeroFlag) return std::nullopt;
-    const KeyCode key = classify(r.ax, r.cx);
-    // A dropped paste's key is for getKey to throw away, not for a run of typed keys.
-    if (isDropped(key.paste)) return std::nullopt;
-    return key;
+    for (std::uint16_t behind = 0;; ++behind) {
+        r.setAh(platform::keyboard_bios::PEEK_QUEUED);
+        r.bx = behind;
+        r.cx = r.dx = r.si = 0;
+        machine().bios.keyboard(r);
+        if (r.zeroFlag || isDropped(r.cx)) return;
+        const char32_t c = (char32_t{r.si} << 16) | r.dx;
+        const KeyCode key = c ? KeyCode{static_cast<std::uint8_t>(r.ax & 0xFF), false, r.cx, c} : classify(r.ax, r.cx);
+        if (!typesIntoText(key)) return;
+        keys.push_back(key);
+        if (behind == 0xFFFF) return;
+    }
+}
+
+void takeQueuedKeys(std::size_t n) {
+    while (n > 0) {
+        platform::Registers r;
+        r.setAh(platform::keyboard_bios::TAKE_QUEUED);
+        r.cx = static_cast<std::uint16_t>(std::min<std::size_t>(n, 0xFFFF));
+        machine().bios.keyboard(r);
+        if (r.cx == 0) return;  // fewer were queued than the caller saw
+        n -= r.cx;
+    }
 }
 
 void dropRestOfPaste(std::uint16_t paste) { ed().droppedPaste = paste; }

@@ -2,6 +2,7 @@
 // The keyboard as the editor reads it through the BIOS.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/bios_data.h"
 
@@ -30,11 +31,15 @@ struct KeyCode {
 
 bool keyAvailable();
 KeyCode getKey();
-// The key that getKey would take next, when one is queued already; never waits and never
-// lets the screen be shown.
-std::optional<KeyCode> queuedKey();
 // A key that typeChar takes: every character but Backspace.
 constexpr bool typesIntoText(KeyCode k) { return !k.extended && k.code != character::BACKSPACE; }
+// The keys queued now that typesIntoText, up to the first that does not (or one of a
+// dropped paste), added to `keys` as getKey will give them; they stay queued. Never waits
+// and never lets the screen be shown.
+void addQueuedTypedKeys(std::vector<KeyCode>& keys);
+// The next n keys taken at once, as n calls of getKey would take them; the caller has
+// seen each with addQueuedTypedKeys.
+void takeQueuedKeys(std::size_t n);
 // The keys of this paste that have not been read yet never will be: the paste ends here.
 void dropRestOfPaste(std::uint16_t paste);
 // Throws away every key waiting now, so that what is read next was struck after the

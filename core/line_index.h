@@ -37,10 +37,10 @@ public:
     // Counts text[0, end) now; breakByte is the byte that ends a line in this text, origin
     // the place in its block where the text begins.
     void build(const std::uint8_t* text, std::size_t end, std::uint8_t breakByte,
-               std::size_t origin = 0);
+               std::size_t origin);
     // The same on a thread of its own. The text must not change until settle().
     void buildBeside(const std::uint8_t* text, std::size_t end, std::uint8_t breakByte,
-                     std::size_t origin = 0);
+                     std::size_t origin);
     // Waits for a count running on its own thread. Afterwards the index is complete.
     void settle() const;
     // True when the counts stand for the text; never waits.

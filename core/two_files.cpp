@@ -23,7 +23,7 @@ bool exchangeSlots() {
         e.other.fileName.clear();
         e.other.lineBreak = e.newTextBreak;
         e.other.charset = e.newTextCharset;
-        e.other.lineIndex.build(nullptr, 0, lineEndByte(e.other.lineBreak));
+        e.other.lineIndex.build(nullptr, 0, lineEndByte(e.other.lineBreak), 0);
     }
     if (s.firstTextRow != 1) {
         // Drawn from the top of the screen: what stays visible of it above the lower

@@ -4,23 +4,93 @@
 #include <string_view>
 #include <vector>
 
+#include "core/characters.h"
 #include "core/cursor_moves.h"
 #include "core/editor_state.h"
 #include "core/keyboard.h"
 #include "core/line_rules.h"
 #include "core/text_buffer.h"
+#include "platform/code_page_437.h"
 
 namespace core {
 
-void typeRun(const std::uint8_t* codes, std::size_t n) {
+namespace {
+
+// What one key puts into the text.
+struct Typed {
+    // Alone: a key left to be typed on its own (a character whose code page 437 byte is
+    // the text's line end: it breaks the line without being Enter).
+    enum Kind { Nothing, LineBreak, Character, Alone } kind = Nothing;
+    std::uint8_t bytes[4] = {};  // of a Character
+    std::size_t length = 0;
+};
+
+// As typeChar and typeCharacter take the key: Enter (and in an LF text the LF key) a line
+// break; any other byte code one character, a code page 437 byte in a UTF-8 text as its
+// glyph's UTF-8 bytes; a character of its own as its UTF-8 bytes in a UTF-8 text and as
+// its byte in a code page 437 text, nothing where the code page lacks it.
+Typed whatKeyTypes(const KeyCode& key, std::uint8_t lineEnd, bool utf8) {
+    Typed t;
+    char32_t c = key.character;
+    if (c < 0x80) {
+        const std::uint8_t code = c ? static_cast<std::uint8_t>(c) : key.code;
+        if (code == CR || code == lineEnd) {
+            t.kind = Typed::LineBreak;
+            return t;
+        }
+        if (code < 0x80 || !utf8) {
+            t.kind = Typed::Character;
+            t.bytes[0] = code;
+            t.length = 1;
+            return t;
+        }
+        c = platform::cp437Glyph(code);
+    }
+    if (utf8) {
+        t.kind = Typed::Character;
+        t.length = utf8Encode(c, t.bytes);
+        return t;
+    }
+    if (const std::uint8_t b = cp437ByteOf(c)) {
+        t.kind = b == lineEnd ? Typed::Alone : Typed::Character;
+        t.bytes[0] = b;
+        t.length = 1;
+    }
+    return t;
+}
+
+}  // namespace
+
+void typeKey(const KeyCode& key) {
+    if (key.character)
+        typeCharacter(key.character);
+    else
+        typeChar(key.code);
+}
+
+void typeRun(const KeyCode* keys, std::size_t n) {
     if (n == 0) return;
     if (n == 1) {
-        typeChar(codes[0]);
+        typeKey(keys[0]);
         return;
     }
     EditorState& e = ed();
     FileSlot& s = slot();
     const TextView old = activeText();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Only a character of its own in a code page 437 text can be one.
+        if (old.utf8 || keys[i].character == 0) continue;
+        if (whatKeyTypes(keys[i], old.lineEnd, old.utf8).kind != Typed::Alone) continue;
+        // The keys before it, it, and those after it. Every key but the first meets the
+        // insert state as it stands now (an Ins queued behind them was counted when it
+        // was struck), as each of them one by one would.
+        typeRun(keys, i);
+        if (i > 0) readShiftFlags();
+        typeKey(keys[i]);
+        readShiftFlags();
+        typeRun(keys + i + 1, n - i - 1);
+        return;
+    }
     const Offset start = s.cursor;
     // The first key meets the insert state the main loop read before the keys came; each
     // later one the state as a poll before it reads it now (an Ins queued behind the keys
@@ -29,9 +99,9 @@ void typeRun(const std::uint8_t* codes, std::size_t n) {
     const std::uint8_t laterMode = readShiftFlags() & platform::shift::INSERT;
 
     // The text the keys leave: old[0, start) + typed + old[start + consumed, end). An
-    // overwriting key takes the place of the old byte the cursor stands on; Enter (and in
-    // an LF text the LF key too) puts the text's line break in front of it; every other key
-    // goes in in front of it.
+    // overwriting key takes the place of the old character the cursor stands on; Enter
+    // (and in an LF text the LF key too) puts the text's line break in front of it; every
+    // other key goes in in front of it.
     const std::uint8_t lineEnd = old.lineEnd;
     const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
     std::vector<std::uint8_t> typed;
@@ -40,41 +110,68 @@ void typeRun(const std::uint8_t* codes, std::size_t n) {
     std::size_t enters = 0;
     std::size_t characters = 0;
     Offset bookmark = s.bookmark;
-    auto inserted = [&](Offset k) {
-        // The bookmark rule of each insertion, at the cursor as it then stands.
-        if (s.bookmarkSet && start + typed.size() <= bookmark) bookmark += k;
+    bool bookmarkSet = s.bookmarkSet;
+    // The bookmark rules of each insertion and deletion, at the cursor as it then stands.
+    auto inserted = [&](Offset at, Offset k) {
+        if (bookmarkSet && at <= bookmark) bookmark += k;
+    };
+    auto deleted = [&](Offset at, Offset k) {
+        if (!bookmarkSet || at >= bookmark) return;
+        if (at + k + 1 < bookmark)
+            bookmark -= k;
+        else
+            bookmarkSet = false;
     };
     for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t c = codes[i];
-        if (c == CR || c == lineEnd) {
-            inserted(lineBreak.size());
+        const KeyCode& key = keys[i];
+        Typed t;
+        if (key.character == 0 && key.code >= 0x20 && key.code < 0x80) {  // most keys: one byte
+            t.kind = Typed::Character;
+            t.bytes[0] = key.code;
+            t.length = 1;
+        } else {
+            t = whatKeyTypes(key, lineEnd, old.utf8);
+        }
+        const Offset cursor = start + typed.size();
+        if (t.kind == Typed::Nothing) continue;
+        if (t.kind == Typed::LineBreak) {
+            inserted(cursor, lineBreak.size());
             typed.insert(typed.end(), lineBreak.begin(), lineBreak.end());
             ++enters;
             continue;
         }
         ++characters;
-        const Offset at = start + consumed;  // the old byte under the cursor
+        const Offset at = start + consumed;  // the old character under the cursor
         const bool inserting = (i == 0 ? firstMode : laterMode) != 0;
         const bool overwrite = !inserting && at < old.end && old.at(at) != lineEnd &&
-                               (c != TAB || old.at(at) == TAB);
+                               (t.bytes[0] != TAB || old.at(at) == TAB);
         if (overwrite) {
-            ++consumed;
+            const Offset replaced = nextCharacter(old, at) - at;
+            consumed += replaced;
+            // A bookmark after the character moves with the bytes behind it.
+            if (t.length > replaced) inserted(cursor + 1, t.length - replaced);
+            if (t.length < replaced) deleted(cursor + t.length, replaced - t.length);
         } else {
-            inserted(1);
+            inserted(cursor, t.length);
         }
-        typed.push_back(c);
+        if (t.length == 1)
+            typed.push_back(t.bytes[0]);
+        else
+            typed.insert(typed.end(), t.bytes, t.bytes + t.length);
     }
 
     if (!replaceBytes(start, consumed, typed.data(), typed.size())) {
         for (std::size_t i = 0; i < n; ++i) {
             e.insertMode = i == 0 ? firstMode : laterMode;
-            typeChar(codes[i]);
+            typeKey(keys[i]);
         }
         return;
     }
+    if (typed.empty() && consumed == 0) return;  // keys that typed nothing changed nothing
     s.redrawFlags |= redraw::MODIFIED;
     if (characters) s.redrawFlags |= redraw::CURSOR_LINE;
     s.bookmark = bookmark;
+    s.bookmarkSet = bookmarkSet;
     // Each Enter took the cursor a row down, or scrolled the window on its last row, and
     // brought the columns back to the line's start; between them the columns only grow,
     // so one placement at the end scrolls as far right as the keys did one by one. The

@@ -3,13 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/keyboard.h"
+
 namespace core {
 
-// The characters, each as typeChar would take it, one after another. The text, the cursor,
-// the window, the line number, the bookmark, the undo count and the flags end exactly as
-// typeChar key by key would leave them; the rest of the text moves once instead of once a
-// key. When the block cannot grow for the whole run, the keys go in one by one, so that
-// those that fit go in as they would have.
-void typeRun(const std::uint8_t* codes, std::size_t n);
+// The keys, each as a key typed one by one is taken (one with a character of its own by
+// typeCharacter, any other by typeChar), one after another. The text, the cursor, the
+// window, the line number, the bookmark, the undo count and the flags end exactly as the
+// keys one by one would leave them; the text moves once instead of once a key. When the
+// block cannot grow for the whole run, the keys go in one by one, so that those that fit
+// go in as they would have.
+void typeRun(const KeyCode* keys, std::size_t n);
+// One key as typeRun takes it.
+void typeKey(const KeyCode& key);
 
 }  // namespace core

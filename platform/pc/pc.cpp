@@ -846,21 +846,26 @@ void Pc::waitForKey() {
     }
 }
 
+Pc::Queued Pc::takeHeadKey() {
+    const Queued q = keys_.front();
+    keys_.pop_front();
+    if (q.withFlags) {
+        mem_[bda::SHIFT_FLAGS] =
+            static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~HELD_KEYS) | q.heldFlags);
+        keyFlagsShown_ = true;
+    } else {
+        takeLiveShiftKeys();
+    }
+    lastKeyCharacter_ = q.character;
+    return q;
+}
+
 void Pc::keyboard(Registers& r) {
     switch (r.ah()) {
     case 0x00:
     case 0x10: {
         waitForKey();
-        const Queued q = keys_.front();
-        keys_.pop_front();
-        if (q.withFlags) {
-            mem_[bda::SHIFT_FLAGS] =
-                static_cast<std::uint8_t>((mem_[bda::SHIFT_FLAGS] & ~HELD_KEYS) | q.heldFlags);
-            keyFlagsShown_ = true;
-        } else {
-            takeLiveShiftKeys();
-        }
-        lastKeyCharacter_ = q.character;
+        const Queued q = takeHeadKey();
         std::uint16_t k = q.word;
         // The old function reports the grey keys as their keypad twins.
         if (r.ah() == 0x00 && (k & 0xFF) == 0xE0 && (k >> 8) != 0) k &= 0xFF00;
@@ -893,12 +898,21 @@ void Pc::keyboard(Registers& r) {
         }
         break;
     case keyboard_bios::PEEK_QUEUED:
-        r.zeroFlag = keys_.empty();
-        if (!keys_.empty()) {
-            r.ax = keys_.front().word;
-            r.cx = keys_.front().paste;
+        r.zeroFlag = keys_.size() <= r.bx;
+        if (!r.zeroFlag) {
+            const Queued& q = keys_[r.bx];
+            r.ax = q.word;
+            r.cx = q.paste;
+            r.dx = static_cast<std::uint16_t>(q.character & 0xFFFF);
+            r.si = static_cast<std::uint16_t>(q.character >> 16);
         }
         break;
+    case keyboard_bios::TAKE_QUEUED: {
+        std::uint16_t taken = 0;
+        for (; taken < r.cx && !keys_.empty(); ++taken) takeHeadKey();
+        r.cx = taken;
+        break;
+    }
     case 0x02:
     case 0x12:
         r.setAl(mem_[bda::SHIFT_FLAGS]);

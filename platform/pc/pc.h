@@ -252,6 +252,8 @@ private:
         char32_t character = 0;
     };
     char32_t lastKeyCharacter_ = 0;  // of the key the keyboard BIOS last gave
+    // The key at the head of the queue, taken as function 10h takes it.
+    Queued takeHeadKey();
     void takeLiveShiftKeys();
     // Before a wait for input: the frontend learns whether the mouse is being read.
     void tellMouseWanted();

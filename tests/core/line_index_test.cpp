@@ -94,7 +94,7 @@ TEST(LineIndex, CountedBesideTheEditorIsCompleteOnceSettled) {
     std::mt19937 rng(7);
     Bytes text = randomBytes(rng, 1 << 20, "abcdefg\r\n");
     core::LineIndex index(4096);
-    index.buildBeside(text.data(), text.size(), core::CR);
+    index.buildBeside(text.data(), text.size(), core::CR, 1234);  // the text begins inside a piece
     // While the count runs, from the pieces it has done and the bytes of the rest; settled,
     // from the pieces.
     for (int i = 0; i < 20; ++i) {
@@ -135,7 +135,7 @@ TEST(LineIndex, CopiesWaitForTheCountAndKeepIt) {
     std::mt19937 rng(9);
     const Bytes text = randomBytes(rng, 300000, "ab\r");
     core::LineIndex index(1000);
-    index.buildBeside(text.data(), text.size(), core::CR);
+    index.buildBeside(text.data(), text.size(), core::CR, 0);
     const core::LineIndex copy = index;
     EXPECT_TRUE(copy.complete());
     EXPECT_TRUE(copy.agreesWith(text.data(), text.size()));

@@ -124,9 +124,16 @@ Headless& Headless::keys(std::string_view names) {
         while (j < names.size() && names[j] != ' ') ++j;
         if (j > i) {
             const std::string_view name = names.substr(i, j - i);
-            const auto key = keyByName(name);
-            if (!key) throw std::invalid_argument("no such key: " + std::string(name));
-            script_.push_back(KeyEvent{key->first, key->second});
+            const auto* b = reinterpret_cast<const std::uint8_t*>(name.data());
+            if (name.size() == 1 && b[0] >= 0x80) {
+                type(name);  // a code page 437 byte, as Alt and the numeric pad type it
+            } else if (b[0] >= 0x80 && core::utf8Length(b, 0, name.size()) == name.size()) {
+                typeCharacters(name);
+            } else {
+                const auto key = keyByName(name);
+                if (!key) throw std::invalid_argument("no such key: " + std::string(name));
+                script_.push_back(KeyEvent{key->first, key->second});
+            }
         }
         i = j;
     }
@@ -175,7 +182,10 @@ Headless& Headless::queue(std::string_view names) {
     Headless scratch;
     scratch.keys(names);
     Burst b;
-    for (const Event& e : scratch.script_) b.words.push_back(std::get<KeyEvent>(e).word);
+    for (const Event& e : scratch.script_) {
+        b.words.push_back(std::get<KeyEvent>(e).word);
+        b.characters.push_back(std::get<KeyEvent>(e).character);
+    }
     script_.push_back(std::move(b));
     return *this;
 }
@@ -245,9 +255,13 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
             p.pushKey(k->word);
     } else if (auto* b = std::get_if<Burst>(&e)) {
         if (b->pasted && ++pastes_ == 0) pastes_ = 1;
-        for (const std::uint16_t word : b->words) {
+        for (std::size_t i = 0; i < b->words.size(); ++i) {
+            const std::uint16_t word = b->words[i];
+            const char32_t character = i < b->characters.size() ? b->characters[i] : 0;
             if (b->pasted) {
-                p.pushPastedKey(word, 0, pastes_);
+                p.pushPastedKey(word, 0, pastes_, character);
+            } else if (character) {
+                p.pushKey(word, p.shiftFlags(), character);
             } else {
                 p.pushKey(word);
             }

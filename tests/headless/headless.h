@@ -38,7 +38,8 @@ public:
     // Keys by name, blank-separated: F1…F12, Enter, Esc, Tab, Backspace, Del, Ins, Home,
     // End, PgUp, PgDn, Up, Down, Left, Right, Space, a single character; with prefixes
     // S- C- A- for Shift, Ctrl, Alt (held while the key is read) and KP- for the keypad
-    // form of a cursor key.
+    // form of a cursor key; a character beyond ASCII (in UTF-8) as typeCharacters gives it,
+    // a byte beyond ASCII as type() gives it.
     Headless& keys(std::string_view names);
     // Each character of the text as a key of its own.
     Headless& type(std::string_view text);
@@ -122,6 +123,7 @@ private:
     };
     struct Burst {
         std::vector<std::uint16_t> words;
+        std::vector<char32_t> characters;  // of each key, as KeyEvent's; empty: none
         bool pasted = false;  // one paste from the terminal: each key carries its number
     };
     struct ShiftEvent {

@@ -1,6 +1,9 @@
 // The simulated PC answers the BIOS and the ports as a colour VGA does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/bios_data.h"
 #include "platform/host/memory_blocks.h"
 #include "platform/pc/keystrokes.h"
 #include "platform/pc/pc.h"
@@ -120,6 +123,37 @@ TEST(SimulatedPc, AKeyStruckWithShiftShowsShiftWhileItIsRead) {
         << "no frontend: nothing will ever come";
     pc.keyboard(r = Registers{0x0200});
     EXPECT_EQ(r.al() & 0x03, 0) << "once the queue ran dry the live state shows";
+}
+
+// A reader looks ahead at queued keys and takes them together: afterwards the queue, the
+// shift flags and the last key's character are as after the same keys read one by one.
+TEST(SimulatedPc, QueuedKeysLookedAtAndTakenTogetherAsReadOneByOne) {
+    auto queue = [](Pc& pc) {
+        pc.pushKey(0x1E61, platform::pc::shift::LEFT_SHIFT);
+        pc.pushPastedKey(0x3062, 0, 7, U'\u00e9');
+        pc.pushKey(0x2E63);
+        pc.pushKey(0x2064, platform::pc::shift::CTRL);
+        pc.pushKey(0x1265);
+    };
+    for (std::uint16_t n = 0; n <= 6; ++n) {
+        Pc together, oneByOne;
+        queue(together);
+        queue(oneByOne);
+        Registers r;
+        for (std::uint16_t i = 0; i < 5; ++i) {
+            together.keyboard(r = Registers{static_cast<std::uint16_t>(platform::keyboard_bios::PEEK_QUEUED << 8), i});
+            EXPECT_FALSE(r.zeroFlag) << i;
+            EXPECT_EQ(r.cx, i == 1 ? 7 : 0) << "the paste of key " << i;
+        }
+        together.keyboard(r = Registers{static_cast<std::uint16_t>(platform::keyboard_bios::PEEK_QUEUED << 8), 5});
+        EXPECT_TRUE(r.zeroFlag) << "five keys wait";
+        together.keyboard(r = Registers{static_cast<std::uint16_t>(platform::keyboard_bios::TAKE_QUEUED << 8), 0, n});
+        EXPECT_EQ(r.cx, std::min<std::uint16_t>(n, 5)) << "taken of " << n;
+        for (std::uint16_t i = 0; i < std::min<std::uint16_t>(n, 5); ++i) oneByOne.keyboard(r = Registers{0x1000});
+        EXPECT_EQ(together.keysWaiting(), oneByOne.keysWaiting()) << n;
+        EXPECT_EQ(together.shiftFlags(), oneByOne.shiftFlags()) << n;
+        EXPECT_EQ(together.keyCharacter(), oneByOne.keyCharacter()) << n;
+    }
 }
 
 TEST(Keystrokes, BiosWordsOfTheEnhancedKeyboard) {

@@ -39,12 +39,13 @@ struct Start {
     bool split, onFirstRow, overwrite, bookmark, marking;
     std::string before;  // keys taken one by one before the run (moves, a scroll)
     core::LineBreak lineBreak = core::LineBreak::Cr;
+    core::Charset charset = core::Charset::Cp437;
 };
 
 std::string runKeys(const Start& st, const std::string& keys) {
     Headless h(st.columns, st.rows);
     h.start();
-    h.setText(st.textWithCursor, st.lineBreak);
+    h.setText(st.textWithCursor, st.lineBreak, st.charset);
     // Line-index pieces of a few bytes: the invariants compare them with a fresh count
     // after every key, the run's one move of the text included.
     core::FileSlot& s = core::slot();
@@ -65,11 +66,16 @@ std::string runKeys(const Start& st, const std::string& keys) {
     return h.everything();
 }
 
-// The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc),
-// now and then a key that ends the run.
-const char* const TYPED[] = {"a", "b", "x", "Space", "Tab", "Enter", "C-Enter", "Esc", "w"};
+// The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc,
+// characters beyond ASCII: one of two bytes in UTF-8, one the code page lacks, two whose
+// code page 437 byte is a line end; a code page byte), now and then a key that ends the
+// run.
+const char* const TYPED[] = {"a", "b", "x", "Space", "Tab", "Enter", "C-Enter", "Esc", "w", "é", "€", "♪", "◙", "\x82"};
 const char* const OTHERS[] = {"Left", "Right", "Up", "Down", "Del", "Backspace", "Home", "End", "F2", "Ins"};
 const char TEXT_BYTES[] = "ab \r\n\tx\r\r\n";
+// And in a UTF-8 text: characters of two and three bytes, and a stray byte that is one of
+// its own.
+const char* const UTF8_PIECES[] = {"a", " ", "\r\n", "\n", "\t", "\r", "é", "€", "\xE2", "x"};
 
 std::string onePerKey(const std::string& keys) {
     std::istringstream in(keys);
@@ -117,6 +123,20 @@ TEST(TypedRun, EndsAsOneByOneInTheCasesThatAreEasyToGetWrong) {
          "x Enter C-Enter y Enter"},
         {"overwrite in an LF text stops at the LF and runs over a lone CR",
          {"|ab\rc\nd", 80, 25, false, false, true, false, false, "", core::LineBreak::Lf}, "w x y z v Enter q"},
+        {"a UTF-8 text takes each character as its bytes, a code page byte as its glyph's",
+         {"ab|cd", 80, 25, false, false, false, true, false, "Left", core::LineBreak::Lf, core::Charset::Utf8},
+         "é x € \x82 y"},
+        {"overwrite in a UTF-8 text puts characters of other lengths in place, the bookmark behind",
+         {"|é€ab\nc", 80, 25, false, false, true, true, false, "C-F4 Right Right Right Right C-F5 Home",
+          core::LineBreak::Lf, core::Charset::Utf8},
+         "x € y é z"},
+        {"a code page text takes a character as its byte and nothing for one it lacks",
+         {"ab|cd", 80, 25, false, false, false, true, false, "", core::LineBreak::Cr}, "é € x é"},
+        {"in a UTF-8 CR text an LF typed after a lone CR joins it, the cursor at the line's start",
+         {"a\r|b", 80, 25, false, false, false, false, false, "", core::LineBreak::Cr, core::Charset::Utf8},
+         "C-Enter x y"},
+        {"a character whose byte is the line end breaks the line as typed alone",
+         {"ab|cd", 80, 25, false, false, false, false, false, "", core::LineBreak::Cr}, "x ♪ y Enter ♪ z"},
     };
     for (const Case& c : cases) EXPECT_EQ(runKeys(c.start, c.keys), runKeys(c.start, onePerKey(c.keys))) << c.what;
 }
@@ -131,17 +151,32 @@ TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
     const int sizes[][2] = {{80, 25}, {40, 12}, {60, 14}};
     for (unsigned seed = 0; seed < 2500; ++seed) {
         std::mt19937 rng(seed);
+        const core::Charset charset = seed % 3 == 2 ? core::Charset::Utf8 : core::Charset::Cp437;
         std::string text;
-        for (unsigned i = rng() % 40; i > 0; --i) text += TEXT_BYTES[rng() % (sizeof TEXT_BYTES - 1)];
-        if (rng() % 3 == 0) text.insert(rng() % (text.size() + 1), std::string(30 + rng() % 120, 'w'));
-        std::size_t cursor = rng() % (text.size() + 1);
+        std::vector<std::size_t> starts;  // where each character begins
+        for (unsigned i = rng() % 40; i > 0; --i) {
+            starts.push_back(text.size());
+            if (charset == core::Charset::Utf8)
+                text += UTF8_PIECES[rng() % std::size(UTF8_PIECES)];
+            else
+                text += TEXT_BYTES[rng() % (sizeof TEXT_BYTES - 1)];
+        }
+        if (rng() % 3 == 0) {
+            const std::size_t at = starts.empty() ? 0 : starts[rng() % starts.size()];
+            const std::size_t n = 30 + rng() % 120;
+            for (std::size_t& p : starts) p += p > at ? n : 0;
+            text.insert(at, std::string(n, 'w'));
+        }
+        starts.push_back(text.size());
+        std::size_t cursor = starts[rng() % starts.size()];
         const core::LineBreak lineBreak = rng() % 3 == 0 ? core::LineBreak::Lf : core::LineBreak::Cr;
         if (lineBreak == core::LineBreak::Cr && cursor > 0 && cursor < text.size() &&
             text[cursor - 1] == '\r' && text[cursor] == '\n')
             ++cursor;  // never between the CR and the LF of a CR text's break
         const auto& size = sizes[rng() % 3];
         Start st{text.substr(0, cursor) + "|" + text.substr(cursor), size[0], size[1],
-                 rng() % 3 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0, rng() % 4 == 0, "", lineBreak};
+                 rng() % 3 == 0, rng() % 2 == 0, rng() % 3 == 0, rng() % 3 == 0, rng() % 4 == 0, "", lineBreak,
+                 charset};
         // Sometimes far right on a long line first, so that the window is scrolled.
         if (rng() % 4 == 0) st.before = "End";
         if (rng() % 5 == 0) st.before += " Right Right";
@@ -154,6 +189,7 @@ TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
                 keys += std::string(TYPED[rng() % std::size(TYPED)]) + " ";
         }
         nameTheCase = "seed " + std::to_string(seed) + (lineBreak == core::LineBreak::Lf ? ", LF" : "") +
+                      (charset == core::Charset::Utf8 ? ", UTF-8" : "") +
                       ", text \"" + shown(st.textWithCursor) +
                       "\", before \"" + st.before + "\", keys " + keys;
         const std::string together = runKeys(st, keys);
