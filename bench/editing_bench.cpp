@@ -86,10 +86,12 @@ void memmoveOfAll(benchmark::State& state) {
 
 constexpr std::size_t PASTE_CHARACTERS = 10000;
 
-void pasteAtStart(benchmark::State& state) {
+void pasteAtStartIn(benchmark::State& state, core::LineBreak b) {
     std::string whyNot;
-    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
+    headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot, b);
     if (!h) return state.SkipWithError(whyNot.c_str());
+    // An LF file of ASCII is read as a UTF-8 text.
+    if (b == core::LineBreak::Lf) core::slot().charset = core::Charset::Utf8;
     std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
     std::erase(paste, '\n');  // a terminal pastes a line break as Enter
     paste.resize(PASTE_CHARACTERS);
@@ -105,8 +107,13 @@ void pasteAtStart(benchmark::State& state) {
         h->burst(paste);
         h->run();
     }
+    if (b == core::LineBreak::Lf) core::slot().charset = core::Charset::Cp437;  // as the others expect it
     state.SetLabel(std::to_string(core::slot().textEnd >> 20) + " MB");
 }
+
+void pasteAtStart(benchmark::State& state) { pasteAtStartIn(state, core::LineBreak::Cr); }
+// Into the same lines ending in lone LFs, a UTF-8 text.
+void pasteAtStartLf(benchmark::State& state) { pasteAtStartIn(state, core::LineBreak::Lf); }
 
 // The same paste as a terminal sends it: its bytes decoded in the pieces a pseudo-terminal
 // hands over, each key put into the PC's queue as the terminal frontend does, then taken
@@ -148,6 +155,7 @@ BENCHMARK(pasteDecodedAtStart)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(typedKeyAtStartOf)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(memmoveOfAll)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(pasteAtStart)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(pasteAtStartLf)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(typedKey)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);
 BENCHMARK(memmoveOfTheRest)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);
 BENCHMARK(downKey)->Arg(START)->Arg(MIDDLE)->Arg(END)->Unit(benchmark::kMicrosecond);
