@@ -1,7 +1,6 @@
 #pragma once
 // The keyboard as the editor reads it through the BIOS.
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/bios_data.h"
