@@ -91,7 +91,7 @@ bool pass() {
     bool end = false;
     if (key.extended) {
         end = dispatchKey(key.code);
-    } else if (key.code == character::BACKSPACE) {
+    } else if (isBackspace(key)) {
         if (slot().cursor != 0) {
             cursorLeft();
             deleteChar();

@@ -30,8 +30,11 @@ struct KeyCode {
 
 bool keyAvailable();
 KeyCode getKey();
-// A key that typeChar takes: every character but Backspace.
-constexpr bool typesIntoText(KeyCode k) { return !k.extended && k.code != character::BACKSPACE; }
+// The Backspace key: its character, and no character of its own (◘, whose code page 437
+// byte is the same, is a character to type).
+constexpr bool isBackspace(KeyCode k) { return !k.extended && k.code == character::BACKSPACE && k.character == 0; }
+// A key that typeChar or typeCharacter takes: every character but Backspace.
+constexpr bool typesIntoText(KeyCode k) { return !k.extended && !isBackspace(k); }
 // The keys queued now that typesIntoText, up to the first that does not (or one of a
 // dropped paste), added to `keys` as getKey will give them; they stay queued. Never waits
 // and never lets the screen be shown.

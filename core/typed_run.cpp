@@ -107,6 +107,9 @@ void typeRun(const KeyCode* keys, std::size_t n) {
     std::vector<std::uint8_t> typed;
     typed.reserve(n + n / 8);
     Offset consumed = 0;
+    // The longest the text was after any of the keys: one by one, the block grows as far as
+    // that (an overwriting character longer than the one it replaces, a shorter one later).
+    Offset peak = old.end;
     std::size_t enters = 0;
     std::size_t characters = 0;
     Offset bookmark = s.bookmark;
@@ -138,6 +141,7 @@ void typeRun(const KeyCode* keys, std::size_t n) {
             inserted(cursor, lineBreak.size());
             typed.insert(typed.end(), lineBreak.begin(), lineBreak.end());
             ++enters;
+            peak = std::max(peak, old.end - consumed + typed.size());
             continue;
         }
         ++characters;
@@ -158,9 +162,10 @@ void typeRun(const KeyCode* keys, std::size_t n) {
             typed.push_back(t.bytes[0]);
         else
             typed.insert(typed.end(), t.bytes, t.bytes + t.length);
+        peak = std::max(peak, old.end - consumed + typed.size());
     }
 
-    if (!replaceBytes(start, consumed, typed.data(), typed.size())) {
+    if (!growTextBlock(peak) || !replaceBytes(start, consumed, typed.data(), typed.size())) {
         for (std::size_t i = 0; i < n; ++i) {
             e.insertMode = i == 0 ? firstMode : laterMode;
             typeKey(keys[i]);

@@ -68,9 +68,9 @@ std::string runKeys(const Start& st, const std::string& keys) {
 
 // The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc,
 // characters beyond ASCII: one of two bytes in UTF-8, one the code page lacks, two whose
-// code page 437 byte is a line end; a code page byte), now and then a key that ends the
-// run.
-const char* const TYPED[] = {"a", "b", "x", "Space", "Tab", "Enter", "C-Enter", "Esc", "w", "é", "€", "♪", "◙", "\x82"};
+// code page 437 byte is a line end, one whose byte is Backspace's; a code page byte), now
+// and then a key that ends the run.
+const char* const TYPED[] = {"a", "b", "x", "Space", "Tab", "Enter", "C-Enter", "Esc", "w", "é", "€", "♪", "◙", "◘", "\x82"};
 const char* const OTHERS[] = {"Left", "Right", "Up", "Down", "Del", "Backspace", "Home", "End", "F2", "Ins"};
 const char TEXT_BYTES[] = "ab \r\n\tx\r\r\n";
 // And in a UTF-8 text: characters of two and three bytes, and a stray byte that is one of
@@ -130,6 +130,9 @@ TEST(TypedRun, EndsAsOneByOneInTheCasesThatAreEasyToGetWrong) {
          {"|é€ab\nc", 80, 25, false, false, true, true, false, "C-F4 Right Right Right Right C-F5 Home",
           core::LineBreak::Lf, core::Charset::Utf8},
          "x € y é z"},
+        {"overwrite in a UTF-8 text grows the block as far as the longest text on the way",
+         {"|ab\xe2\x82\xac", 80, 25, false, false, true, false, false, "", core::LineBreak::Lf, core::Charset::Utf8},
+         "é x x"},
         {"a code page text takes a character as its byte and nothing for one it lacks",
          {"ab|cd", 80, 25, false, false, false, true, false, "", core::LineBreak::Cr}, "é € x é"},
         {"in a UTF-8 CR text an LF typed after a lone CR joins it, the cursor at the line's start",

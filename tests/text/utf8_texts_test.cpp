@@ -171,6 +171,9 @@ const Edit EDITS[] = {
      "\xe2\x82\xac \xe4\xb8\xad|", 4},
     {"overwrite puts one character in place of another", "|\xc3\xa9t\xc3\xa9", "Ins", "e\xe2\x82\xac",
      "e\xe2\x82\xac|\xc3\xa9", 3},
+    // Its code page 437 byte is 08h, Backspace's character: typed, it is still itself.
+    {"a typed character whose byte is Backspace's goes in", "ab|", "", "\xe2\x97\x98x",
+     "ab\xe2\x97\x98x|", 5},
 };
 
 class Utf8Edit : public ::testing::TestWithParam<Edit> {};
