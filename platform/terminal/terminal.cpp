@@ -391,6 +391,7 @@ bool Terminal::waitForInput(pc::Pc& pc) {
             if (n > 0) {
                 if (console_) pollConsoleShift(pc);
                 std::vector<Input> inputs;
+                inputs.reserve(static_cast<std::size_t>(n));  // a paste's bytes are a key each
                 decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), inputs);
                 fed |= apply(pc, inputs);
                 escapeDeadline_ = Clock::now() + ESCAPE_WAIT;
