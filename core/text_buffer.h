@@ -22,8 +22,8 @@ void removeBytes(Offset at, Offset n);
 void rewroteBytes(Offset at, Offset length, std::size_t oldBreaks);
 // The room in front of a text of `size` bytes as it is loaded: a sixteenth of it, at most
 // a megabyte, so that typing or pasting near the start of a large text moves the few bytes
-// in front of the cursor rather than the whole text behind it. Pages of it that no edit
-// reaches are never touched.
+// in front of the cursor rather than the whole text behind it. It costs memory only where
+// an edit uses it, and in the page it shares with the text's first bytes.
 Offset roomInFrontFor(Offset size);
 // The active block grown, in BLOCK_STEPs, to hold at least `needed` bytes; " Working" while
 // it grows. On failure nothing has changed.
