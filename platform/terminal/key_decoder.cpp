@@ -683,9 +683,11 @@ std::size_t KeyDecoder::decodeDcs(std::string_view s, bool final, std::vector<In
     const std::string_view body = s.substr(2, end - 2);
     if (body.size() >= 5 && body.substr(0, 3) == "1$r" && body.substr(body.size() - 2) == " q") {
         const std::string_view number = body.substr(3, body.size() - 5);
+        // At most two digits; anything longer is no style, and is not added up.
         int value = 0;
         bool digits = number.size() <= 2;
-        for (char c : number) {
+        for (std::size_t i = 0; digits && i < number.size(); ++i) {
+            const char c = number[i];
             if (c < '0' || c > '9') digits = false;
             else value = value * 10 + (c - '0');
         }
