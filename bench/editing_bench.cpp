@@ -86,23 +86,35 @@ void memmoveOfAll(benchmark::State& state) {
 
 constexpr std::size_t PASTE_CHARACTERS = 10000;
 
+// The characters every paste benchmark pastes: typical lines, a terminal's line break
+// (Enter) between them.
+std::string pastedText() {
+    std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
+    std::erase(paste, '\n');  // a terminal pastes a line break as Enter
+    paste.resize(PASTE_CHARACTERS);
+    return paste;
+}
+
+// The text as loaded again, `loaded` bytes, and shown: each paste meets the room in front
+// as a first one does.
+void backToTheLoadedText(headless::Headless& h, core::Offset loaded) {
+    core::moveToTextStart();
+    core::removeBytes(0, core::slot().textEnd - loaded);
+    core::slot().redrawFlags |= core::redraw::WINDOW;
+    h.run();
+}
+
 void pasteAtStartIn(benchmark::State& state, core::LineBreak b) {
     std::string whyNot;
     headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot, b);
     if (!h) return state.SkipWithError(whyNot.c_str());
     // An LF file of ASCII is read as a UTF-8 text.
     if (b == core::LineBreak::Lf) core::slot().charset = core::Charset::Utf8;
-    std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
-    std::erase(paste, '\n');  // a terminal pastes a line break as Enter
-    paste.resize(PASTE_CHARACTERS);
+    const std::string paste = pastedText();
     const core::Offset loaded = core::slot().textEnd;
     for (auto _ : state) {
         state.PauseTiming();
-        // The text as loaded again: each paste meets the room in front as a first one does.
-        core::moveToTextStart();
-        core::removeBytes(0, core::slot().textEnd - loaded);
-        core::slot().redrawFlags |= core::redraw::WINDOW;
-        h->run();
+        backToTheLoadedText(*h, loaded);
         state.ResumeTiming();
         h->burst(paste);
         h->run();
@@ -122,17 +134,11 @@ void pasteDecodedAtStart(benchmark::State& state) {
     std::string whyNot;
     headless::Headless* h = bench::editorWithTypicalText(megabytes(state), 80, 25, &whyNot);
     if (!h) return state.SkipWithError(whyNot.c_str());
-    std::string paste = bench::typicalText(PASTE_CHARACTERS + 2000);
-    std::erase(paste, '\n');
-    paste.resize(PASTE_CHARACTERS);
-    const std::string bytes = "\x1b[200~" + paste + "\x1b[201~";
+    const std::string bytes = "\x1b[200~" + pastedText() + "\x1b[201~";
     const core::Offset loaded = core::slot().textEnd;
     for (auto _ : state) {
         state.PauseTiming();
-        core::moveToTextStart();
-        core::removeBytes(0, core::slot().textEnd - loaded);
-        core::slot().redrawFlags |= core::redraw::WINDOW;
-        h->run();
+        backToTheLoadedText(*h, loaded);
         state.ResumeTiming();
         h->then([&] {
             platform::terminal::KeyDecoder decoder;
