@@ -112,11 +112,6 @@ inline void startOn(headless::Headless& h, const Case& c, core::LineBreak b,
     }
 }
 
-inline std::string shown(const std::string& text) {
-    std::string out;
-    for (const char c : text)
-        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
-    return out;
-}
+using headless::shown;
 
 }  // namespace randomcases

@@ -76,6 +76,13 @@ std::string padded(std::string text, std::size_t width) {
     return text;
 }
 
+std::string shown(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    return out;
+}
+
 std::string caseName(std::string_view name) {
     std::string n(name);
     for (char& c : n)
@@ -374,16 +381,6 @@ std::string Headless::text() const {
     return std::string(bytes, s.textEnd);
 }
 
-namespace {
-
-std::string shownBytes(const std::string& text) {
-    std::string out;
-    for (const char c : text)
-        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
-    return out;
-}
-
-}  // namespace
 
 namespace {
 
@@ -404,13 +401,13 @@ void describeSlot(std::ostringstream& o, const char* name, const core::FileSlot&
 std::string Headless::everything() const {
     const core::EditorState& e = core::ed();
     std::ostringstream o;
-    o << "text: " << shownBytes(text()) << "\n";
+    o << "text: " << shown(text()) << "\n";
     describeSlot(o, "active", e.active);
     describeSlot(o, "other", e.other);
     o << "splitRow " << e.splitRow << " lastTextRow " << e.lastTextRow << " shiftState "
       << int{e.shiftState} << " insertMode " << int{e.insertMode} << " shown "
       << e.shownPosition.line << ":" << e.shownPosition.column << " undo "
-      << shownBytes(std::string(e.undoChars.begin(), e.undoChars.begin() + static_cast<std::ptrdiff_t>(e.undoCount)))
+      << shown(std::string(e.undoChars.begin(), e.undoChars.begin() + static_cast<std::ptrdiff_t>(e.undoCount)))
       << "\n";
     for (int r = 0; r < pc.rows(); ++r) {
         o << "row " << r << ": " << row(r) << " |";

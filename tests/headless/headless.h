@@ -157,6 +157,8 @@ std::string padded(std::string text, std::size_t width = 80);
 
 // A case's readable name as a test name: letters and digits kept, the rest '_'.
 std::string caseName(std::string_view name);
+// The bytes with CR, LF and Tab written as \r, \n and \t, for a failure message.
+std::string shown(const std::string& text);
 
 // The BIOS word of a key name as keys() reads it, and the shift flags held with it.
 std::optional<std::pair<std::uint16_t, std::uint8_t>> keyByName(std::string_view name);

@@ -25,12 +25,7 @@ namespace {
 
 using headless::Headless;
 
-std::string shown(const std::string& text) {
-    std::string out;
-    for (const char c : text)
-        out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
-    return out;
-}
+using headless::shown;
 
 // The start every case shares: the text, the window, the mode, a bookmark and a mark.
 struct Start {
