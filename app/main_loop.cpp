@@ -78,11 +78,13 @@ bool pass() {
     }
     s.prevCursorRow = s.cursorRow;
     screen::placeCursor(s.cursorRow, s.cursorCol, true);
-    if (s.redrawFlags & (redraw::WINDOW | redraw::CURSOR_LINE)) {
-        screen::redrawWindow();
-        s.redrawFlags &= static_cast<std::uint8_t>(~(redraw::WINDOW | redraw::CURSOR_LINE));
-    }
     for (;;) {
+        // While the rest of a paste is on its way nothing is shown, and its next keys
+        // change the window again: it is drawn once they are in.
+        if ((s.redrawFlags & (redraw::WINDOW | redraw::CURSOR_LINE)) && !inputArriving()) {
+            screen::redrawWindow();
+            s.redrawFlags &= static_cast<std::uint8_t>(~(redraw::WINDOW | redraw::CURSOR_LINE));
+        }
         pollShiftState();
         if (keyAvailable()) break;
         if (idleStep()) return false;

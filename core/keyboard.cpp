@@ -52,20 +52,25 @@ KeyCode getKey() {
 }
 
 void addQueuedTypedKeys(std::vector<KeyCode>& keys) {
-    platform::Registers r;
-    for (std::uint16_t behind = 0;; ++behind) {
-        r.setAh(platform::keyboard_bios::PEEK_QUEUED);
-        r.bx = behind;
-        r.cx = r.dx = r.si = 0;
-        machine().bios.keyboard(r);
-        if (r.zeroFlag || isDropped(r.cx)) return;
-        const char32_t c = (char32_t{r.si} << 16) | r.dx;
-        const KeyCode key = c ? KeyCode{static_cast<std::uint8_t>(r.ax & 0xFF), false, r.cx, c} : classify(r.ax, r.cx);
-        if (!typesIntoText(key)) return;
-        keys.push_back(key);
-        if (behind == 0xFFFF) return;
+    platform::Bios::QueuedKey queued[256];
+    const std::uint16_t dropped = ed().droppedPaste;
+    for (std::size_t seen = 0;;) {
+        const std::size_t n = machine().bios.peekQueuedKeys(seen, queued, std::size(queued));
+        keys.reserve(keys.size() + n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const platform::Bios::QueuedKey& q = queued[i];
+            if (q.paste != 0 && q.paste == dropped) return;
+            const KeyCode key = q.character ? KeyCode{static_cast<std::uint8_t>(q.word & 0xFF), false, q.paste, q.character}
+                                            : classify(q.word, q.paste);
+            if (!typesIntoText(key)) return;
+            keys.push_back(key);
+        }
+        if (n < std::size(queued)) return;
+        seen += n;
     }
 }
+
+bool inputArriving() { return machine().bios.inputArriving(); }
 
 void takeQueuedKeys(std::size_t n) {
     while (n > 0) {

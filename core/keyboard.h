@@ -42,6 +42,9 @@ void addQueuedTypedKeys(std::vector<KeyCode>& keys);
 // The next n keys taken at once, as n calls of getKey would take them; the caller has
 // seen each with addQueuedTypedKeys.
 void takeQueuedKeys(std::size_t n);
+// More keys are on their way that belong with those queued (the rest of a paste): what
+// would be drawn now is changed again before anything is shown.
+bool inputArriving();
 // The keys of this paste that have not been read yet never will be: the paste ends here.
 void dropRestOfPaste(std::uint16_t paste);
 // Throws away every key waiting now, so that what is read next was struck after the

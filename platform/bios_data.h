@@ -45,15 +45,9 @@ inline constexpr std::uint8_t EITHER_SHIFT = RIGHT_SHIFT | LEFT_SHIFT;
 
 // Keyboard BIOS (int 16h) functions beyond the PC's own.
 namespace keyboard_bios {
-// The key at the head of the queue as function 11h reports it (ZF set: none), except that
-// with the queue empty it returns at once: it neither shows the screen nor waits for the
-// frontend. A reader looks ahead with it at keys that are already queued. BX: how many
-// queued keys to look past (0, the head, unless told). SI:DX comes back as the character
-// the key carries (what keyCharacter gives once it is read), 0 for none.
-inline constexpr std::uint8_t PEEK_QUEUED = 0xF1;
 // CX keys taken from the head of the queue, each as function 10h takes it (the shift flags
 // and the character it came with included), without waiting: a reader that has looked at
-// them with PEEK_QUEUED takes them at once. CX comes back as the number taken.
+// them (Bios::peekQueuedKeys) takes them at once. CX comes back as the number taken.
 inline constexpr std::uint8_t TAKE_QUEUED = 0xF2;
 }  // namespace keyboard_bios
 

@@ -67,6 +67,22 @@ public:
     // function 00h or 10h typed, where its word holds only its code page 437 byte (or 0,
     // for a character the code page lacks); 0 for every other key.
     virtual char32_t keyCharacter() { return 0; }
+    // A host extension of the keyboard BIOS for a reader that looks ahead: up to `max` of
+    // the keys queued now, from the `skip`th on, copied to `out` as function 10h would give
+    // them (CX the paste each came in, 0 for a typed key). None is taken; it neither shows
+    // the screen nor waits. The number copied.
+    struct QueuedKey {
+        std::uint16_t word;
+        std::uint16_t paste;
+        char32_t character;  // what keyCharacter gives once the key is read
+    };
+    virtual std::size_t peekQueuedKeys(std::size_t /*skip*/, QueuedKey* /*out*/, std::size_t /*max*/) {
+        return 0;
+    }
+    // A host extension: more keys are on their way that belong with those queued (the rest
+    // of a paste). Whatever a reader would draw now, the next keys change again; the screen
+    // is not shown before they are in.
+    virtual bool inputArriving() { return false; }
 };
 
 // Memory blocks reached through a handle. A block may move when it is resized, so its

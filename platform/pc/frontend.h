@@ -15,6 +15,10 @@ public:
     // Wait until something arrives (a key, a shift change, a resize) and feed it to the
     // PC. False when nothing can ever arrive again: the PC then powers off.
     virtual bool waitForInput(Pc& pc) = 0;
+    // True while more input is on its way that belongs with what was just fed (the rest
+    // of a paste). The PC then shows nothing and waits for it: the editor takes each part
+    // as it comes, and the picture is drawn once, when all of it is in.
+    virtual bool inputArriving() const { return false; }
     // Whether the editor reads the mouse in the waits that follow: a frontend reports the
     // pointer and buttons only then, and leaves them to the user's own uses otherwise.
     virtual void wantMouse(bool) {}

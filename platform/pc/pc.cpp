@@ -778,32 +778,14 @@ void Pc::video(Registers& r) {
 // ---------------------------------------------------------------------------------------
 // Keyboard BIOS (int 16h)
 
-namespace {
-constexpr std::uint8_t HELD_KEYS = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
-}
-
-void Pc::pushKey(std::uint16_t keystroke) {
-    // The BIOS flips the Insert toggle itself when Ins arrives, as the key is struck.
-    if (keystroke == 0x5200 || keystroke == 0x52E0) mem_[bda::SHIFT_FLAGS] ^= shift::INSERT;
-    keys_.push_back({keystroke, false, 0});
-}
+void Pc::pushKey(std::uint16_t keystroke) { queueKey({keystroke, false, 0}); }
 
 void Pc::pushKey(std::uint16_t keystroke, std::uint8_t heldFlags) {
-    pushKey(keystroke);
-    keys_.back().withFlags = true;
-    keys_.back().heldFlags = heldFlags & HELD_KEYS;
-}
-
-void Pc::pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste,
-                       char32_t character) {
-    pushKey(keystroke, heldFlags);
-    keys_.back().paste = paste;
-    keys_.back().character = character;
+    queueKey({keystroke, true, static_cast<std::uint8_t>(heldFlags & HELD_KEYS)});
 }
 
 void Pc::pushKey(std::uint16_t keystroke, std::uint8_t heldFlags, char32_t character) {
-    pushKey(keystroke, heldFlags);
-    keys_.back().character = character;
+    queueKey({keystroke, true, static_cast<std::uint8_t>(heldFlags & HELD_KEYS), 0, character});
 }
 
 void Pc::setShiftKeys(std::uint8_t flags, std::uint8_t mask) {
@@ -824,7 +806,7 @@ void Pc::takeLiveShiftKeys() {
 }
 
 void Pc::presentIfChanged() {
-    if (!changed_ || !frontend_) return;
+    if (!changed_ || !frontend_ || frontend_->inputArriving()) return;
     changed_ = false;
     ++frames_;
     frontend_->present(*this);
@@ -860,6 +842,16 @@ Pc::Queued Pc::takeHeadKey() {
     return q;
 }
 
+std::size_t Pc::peekQueuedKeys(std::size_t skip, QueuedKey* out, std::size_t max) {
+    if (skip >= keys_.size()) return 0;
+    const std::size_t n = std::min(max, keys_.size() - skip);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Queued& q = keys_[skip + i];
+        out[i] = {q.word, q.paste, q.character};
+    }
+    return n;
+}
+
 void Pc::keyboard(Registers& r) {
     switch (r.ah()) {
     case 0x00:
@@ -876,10 +868,10 @@ void Pc::keyboard(Registers& r) {
     case 0x01:
     case 0x11:
         // Nothing waiting: this is the moment the screen is shown; with nothing new to
-        // show, wait for the frontend instead of spinning.
+        // show, or more on its way, wait for the frontend instead of spinning.
         if (keys_.empty()) {
             takeLiveShiftKeys();
-            if (changed_ && frontend_) {
+            if (changed_ && frontend_ && !frontend_->inputArriving()) {
                 mouse_.readSincePoll = false;
                 presentIfChanged();
             } else {
@@ -897,19 +889,14 @@ void Pc::keyboard(Registers& r) {
             r.cx = keys_.front().paste;
         }
         break;
-    case keyboard_bios::PEEK_QUEUED:
-        r.zeroFlag = keys_.size() <= r.bx;
-        if (!r.zeroFlag) {
-            const Queued& q = keys_[r.bx];
-            r.ax = q.word;
-            r.cx = q.paste;
-            r.dx = static_cast<std::uint16_t>(q.character & 0xFFFF);
-            r.si = static_cast<std::uint16_t>(q.character >> 16);
-        }
-        break;
     case keyboard_bios::TAKE_QUEUED: {
-        std::uint16_t taken = 0;
-        for (; taken < r.cx && !keys_.empty(); ++taken) takeHeadKey();
+        // Each key taken sets what the last one leaves: the shift flags and the character
+        // of the last key taken.
+        const auto taken = static_cast<std::uint16_t>(std::min<std::size_t>(r.cx, keys_.size()));
+        if (taken > 0) {
+            keys_.drop(taken - 1u);
+            takeHeadKey();
+        }
         r.cx = taken;
         break;
     }

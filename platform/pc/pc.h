@@ -5,7 +5,6 @@
 // feeds its keyboard.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <span>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/pc/adapter_models.h"
 #include "platform/pc/frontend.h"
+#include "platform/pc/key_queue.h"
 
 namespace platform::pc {
 
@@ -106,7 +106,10 @@ public:
     // its own). Keyboard functions 10h and 11h say in CX which paste the key came from, 0
     // for a key that was typed; a BIOS without pastes leaves CX as the caller set it.
     void pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste,
-                       char32_t character = 0);
+                       char32_t character = 0) {
+        // Inline: a paste queues thousands of keys in one go.
+        queueKey({keystroke, true, static_cast<std::uint8_t>(heldFlags & HELD_KEYS), paste, character});
+    }
     // A key that typed a character beyond ASCII: the keystroke with the character's code
     // page 437 byte (0 when it has none) and the character itself, which the keyboard
     // extension gives the editor as it reads the key.
@@ -177,6 +180,8 @@ public:
     void releaseDosMemory(std::uint16_t segment) override;
     bool displayTakes(int columns, int rows) override { return sizeAllowed(columns, rows); }
     char32_t keyCharacter() override { return lastKeyCharacter_; }
+    std::size_t peekQueuedKeys(std::size_t skip, QueuedKey* out, std::size_t max) override;
+    bool inputArriving() override { return frontend_ && frontend_->inputArriving(); }
 
     // Reads of the colour status port, for tests of the retrace wait.
     unsigned statusReads() const { return statusReads_; }
@@ -252,6 +257,12 @@ private:
         char32_t character = 0;
     };
     char32_t lastKeyCharacter_ = 0;  // of the key the keyboard BIOS last gave
+    static constexpr std::uint8_t HELD_KEYS = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
+    void queueKey(const Queued& q) {
+        // The BIOS flips the Insert toggle itself when Ins arrives, as the key is struck.
+        if (q.word == 0x5200 || q.word == 0x52E0) mem_[bda::SHIFT_FLAGS] ^= shift::INSERT;
+        keys_.push_back(q);
+    }
     // The key at the head of the queue, taken as function 10h takes it.
     Queued takeHeadKey();
     void takeLiveShiftKeys();
@@ -272,7 +283,7 @@ private:
     };
     Mouse mouse_;
 
-    std::deque<Queued> keys_;
+    KeyQueue<Queued> keys_;
     std::uint8_t liveShift_ = 0;  // Shift, Ctrl and Alt as the frontend last set them
     bool keyFlagsShown_ = false;  // the flag byte shows a read key's shift keys
     Frontend* frontend_ = nullptr;

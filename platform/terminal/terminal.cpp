@@ -284,6 +284,7 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
         } else if (const auto* n = std::get_if<Notice>(&in)) {
             if (*n == Notice::PasteStart) {
                 pasting_ = true;
+                lastPasteBytes_ = Clock::now();
                 if (++paste_ == 0) paste_ = 1;  // 0 is a typed key's
             }
             if (*n == Notice::PasteEnd) pasting_ = false;
@@ -347,14 +348,14 @@ void Terminal::present(const pc::Pc& pc) {
 
 bool Terminal::waitForInput(pc::Pc& pc) {
     bool fed = false;
-    auto lastPasteBytes = Clock::now();
+    const bool pastingBefore = pasting_;
     for (;;) {
         int timeout = -1;
         auto sooner = [&](int ms) { timeout = timeout < 0 ? ms : std::min(timeout, ms); };
         if (decoder_.holding()) sooner(millisUntil(escapeDeadline_));
         if (heldUntil_) sooner(millisUntil(*heldUntil_));
         if (console_) sooner(static_cast<int>(CONSOLE_POLL.count()));
-        if (pasting_) sooner(millisUntil(lastPasteBytes + PASTE_STALL));
+        if (pasting_) sooner(millisUntil(lastPasteBytes_ + PASTE_STALL));
 
         pollfd fds[2] = {{tty_.in(), POLLIN, 0}, {tty_.signalFd(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
@@ -395,7 +396,7 @@ bool Terminal::waitForInput(pc::Pc& pc) {
                 decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), inputs);
                 fed |= apply(pc, inputs);
                 escapeDeadline_ = Clock::now() + ESCAPE_WAIT;
-                lastPasteBytes = Clock::now();
+                lastPasteBytes_ = Clock::now();
             }
         }
 
@@ -411,14 +412,15 @@ bool Terminal::waitForInput(pc::Pc& pc) {
             fed = true;
         }
         if (console_) fed |= pollConsoleShift(pc);
-        if (pasting_) {
-            // The whole paste is taken before the editor runs again, so that it is drawn
-            // once, at its end.
-            if (now - lastPasteBytes < PASTE_STALL) continue;
+        if (pasting_ && now - lastPasteBytes_ >= PASTE_STALL) {
+            // A paste whose end never came: what came of it is all there is.
             pasting_ = false;
             decoder_.endPaste();
         }
-        if (fed) return true;
+        // The keys of a paste go to the editor read by read, as they come, while the PC
+        // shows nothing till its end (inputArriving); its end is a reason to return by
+        // itself, for the picture it lets the PC show.
+        if (fed || (pastingBefore && !pasting_)) return true;
     }
 }
 

@@ -44,6 +44,7 @@ public:
 
     void present(const pc::Pc& pc) override;
     bool waitForInput(pc::Pc& pc) override;
+    bool inputArriving() const override { return pasting_; }
     void wantMouse(bool on) override;
 
     // Around a child program: the editor's picture as it stands shown first, then the
@@ -85,6 +86,7 @@ private:
     bool keypadMode_ = false;  // the keypad put in application mode
     bool sync_ = false;
     bool pasting_ = false;
+    Clock::time_point lastPasteBytes_{};  // the last read while pasting_
     bool tooSmall_ = false;     // below MIN_COLUMNS × MIN_ROWS: the notice, not the editor
     bool noticeShown_ = false;
     int termColumns_ = 80, termRows_ = 25;

@@ -203,6 +203,14 @@ Headless& Headless::paste(std::string_view text) {
     return *this;
 }
 
+Headless& Headless::pasteInParts(const std::vector<std::string>& parts) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        paste(parts[i]);
+        std::get<Burst>(script_.back()).more = i + 1 < parts.size();
+    }
+    return *this;
+}
+
 Headless& Headless::keystroke(std::uint16_t word) {
     script_.push_back(KeyEvent{word, 0});
     return *this;
@@ -261,7 +269,8 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
         else
             p.pushKey(k->word);
     } else if (auto* b = std::get_if<Burst>(&e)) {
-        if (b->pasted && ++pastes_ == 0) pastes_ = 1;
+        if (b->pasted && !pasteGoesOn_ && ++pastes_ == 0) pastes_ = 1;
+        pasteGoesOn_ = b->pasted && b->more;
         for (std::size_t i = 0; i < b->words.size(); ++i) {
             const std::uint16_t word = b->words[i];
             const char32_t character = i < b->characters.size() ? b->characters[i] : 0;

@@ -54,6 +54,10 @@ public:
     // All the text's characters at once as one paste from the terminal: each key carries
     // the paste's own number. '\r' is a line break, as the terminal passes every kind.
     Headless& paste(std::string_view text);
+    // The same paste as a terminal's reads bring it, part by part: while more of it is on
+    // its way (every part but the last) the frontend says so, as the terminal does. An
+    // empty last part is the paste's end coming by itself.
+    Headless& pasteInParts(const std::vector<std::string>& parts);
     // A raw BIOS keystroke word.
     Headless& keystroke(std::uint16_t word);
     // "Shift" (left), "RShift", "Ctrl", "Alt": held until released; "Caps" toggles.
@@ -125,6 +129,7 @@ private:
         std::vector<std::uint16_t> words;
         std::vector<char32_t> characters;  // of each key, as KeyEvent's; empty: none
         bool pasted = false;  // one paste from the terminal: each key carries its number
+        bool more = false;    // of a paste: more of it comes after
     };
     struct ShiftEvent {
         std::uint8_t flags, mask;
@@ -141,6 +146,7 @@ private:
     void attach(int columns, int rows);
     void present(const platform::pc::Pc&) override {}
     bool waitForInput(platform::pc::Pc& pc) override;
+    bool inputArriving() const override { return pasteGoesOn_; }
     void wantMouse(bool on) override {
         mouseReported_ = on;
         mouseReportChanges.push_back(on);
@@ -150,6 +156,7 @@ private:
 
     std::deque<Event> script_;
     std::uint16_t pastes_ = 0;
+    bool pasteGoesOn_ = false;  // the last part fed was not its paste's last
 };
 
 // The text filled with blanks to a screen row's width, as row() reads it.

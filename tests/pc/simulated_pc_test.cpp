@@ -139,14 +139,16 @@ TEST(SimulatedPc, QueuedKeysLookedAtAndTakenTogetherAsReadOneByOne) {
         Pc together, oneByOne;
         queue(together);
         queue(oneByOne);
+        platform::Bios::QueuedKey seen[5];
+        for (std::size_t from = 0; from < 5; from += 2)  // two at a time, from each place
+            ASSERT_EQ(together.peekQueuedKeys(from, seen + from, 2), std::min<std::size_t>(2, 5 - from));
+        EXPECT_EQ(seen[1].word, 0x3062);
+        EXPECT_EQ(seen[1].paste, 7);
+        EXPECT_EQ(seen[1].character, U'\u00e9');
+        EXPECT_EQ(seen[4].word, 0x1265);
+        EXPECT_EQ(seen[4].paste, 0);
+        EXPECT_EQ(together.peekQueuedKeys(5, seen, 5), 0u) << "five keys wait";
         Registers r;
-        for (std::uint16_t i = 0; i < 5; ++i) {
-            together.keyboard(r = Registers{static_cast<std::uint16_t>(platform::keyboard_bios::PEEK_QUEUED << 8), i});
-            EXPECT_FALSE(r.zeroFlag) << i;
-            EXPECT_EQ(r.cx, i == 1 ? 7 : 0) << "the paste of key " << i;
-        }
-        together.keyboard(r = Registers{static_cast<std::uint16_t>(platform::keyboard_bios::PEEK_QUEUED << 8), 5});
-        EXPECT_TRUE(r.zeroFlag) << "five keys wait";
         together.keyboard(r = Registers{static_cast<std::uint16_t>(platform::keyboard_bios::TAKE_QUEUED << 8), 0, n});
         EXPECT_EQ(r.cx, std::min<std::uint16_t>(n, 5)) << "taken of " << n;
         for (std::uint16_t i = 0; i < std::min<std::uint16_t>(n, 5); ++i) oneByOne.keyboard(r = Registers{0x1000});
@@ -154,6 +156,31 @@ TEST(SimulatedPc, QueuedKeysLookedAtAndTakenTogetherAsReadOneByOne) {
         EXPECT_EQ(together.shiftFlags(), oneByOne.shiftFlags()) << n;
         EXPECT_EQ(together.keyCharacter(), oneByOne.keyCharacter()) << n;
     }
+}
+
+// Thousands of keys queued while the reader takes some of them now and then (the parts of
+// a long paste): each comes out once, in the order struck.
+TEST(SimulatedPc, ALongQueueTakenInPiecesWhileKeysArriveKeepsItsOrder) {
+    Pc pc;
+    std::uint16_t struck = 0, next = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 97 * (round % 5 + 1); ++i) {
+            ++struck;  // each key numbered as a paste of its own, to be told apart
+            pc.pushPastedKey(static_cast<std::uint16_t>(0x1E00 | (struck & 0xFF)), 0, struck);
+        }
+        platform::Bios::QueuedKey seen[300];
+        const std::size_t n = pc.peekQueuedKeys(round % 3, seen, std::size(seen));
+        for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(seen[i].paste, next + 1 + round % 3 + i) << round;
+        Registers r{static_cast<std::uint16_t>(platform::keyboard_bios::TAKE_QUEUED << 8), 0,
+                    static_cast<std::uint16_t>(200 + 150 * (round % 4))};
+        pc.keyboard(r);
+        next = static_cast<std::uint16_t>(next + r.cx);
+        ASSERT_EQ(pc.keysWaiting(), static_cast<std::size_t>(struck - next)) << round;
+    }
+    pc.pushPastedKey(0x1E00, 0, ++struck);
+    Registers r{0x1000};
+    pc.keyboard(r);
+    EXPECT_EQ(r.cx, next + 1) << "the head is the first key not taken";
 }
 
 TEST(Keystrokes, BiosWordsOfTheEnhancedKeyboard) {

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
@@ -91,16 +92,49 @@ TEST(TerminalOnPty, TakesTheTerminalsSizeAndSwitchesItsModesOnAndOff) {
     EXPECT_TRUE(t.c_lflag & ECHO);
 }
 
-TEST(TerminalOnPty, APasteInPiecesIsFedWholeBeforeTheEditorRunsAgain) {
-    Started s;
-    std::thread typist([&] {
+// The editor as the PC sees it: takes every key waiting, changes the screen, and looks
+// for the next key, as the main loop does. True when a key was waiting at that look.
+bool takeKeysAndLook(Started& s) {
+    platform::Registers r;
+    while (s.pc.keysWaiting() > 0) {
+        r.ax = 0x1000;
+        s.pc.keyboard(r);
+    }
+    s.pc.write16(Pc::VIDEO_COLOUR, static_cast<std::uint16_t>(0x1700 | (r.ax & 0xFF)));
+    r.ax = 0x1100;
+    s.pc.keyboard(r);
+    return !r.zeroFlag;
+}
+
+// A paste that comes in pieces goes to the editor piece by piece, as it is read, but the
+// PC shows nothing until it is all in: one frame, at its end. A paste whose end never
+// comes is shown once the terminal has sent nothing for a while.
+TEST(TerminalOnPty, APasteInPiecesIsTakenAsItComesAndShownOnceAtItsEnd) {
+    for (const bool ends : {true, false}) {
+        SCOPED_TRACE(ends ? "the paste ends" : "the paste's end never comes");
+        Started s;
         s.pty.send("\x1b[200~abc\r");
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        s.pty.send("def\x1b[201~");
-    });
-    EXPECT_TRUE(s.terminal.waitForInput(s.pc));
-    typist.join();
-    EXPECT_EQ(s.pc.keysWaiting(), 7u);  // a b c Enter d e f: one wait, so one frame after it
+        ASSERT_TRUE(s.terminal.waitForInput(s.pc));
+        EXPECT_EQ(s.pc.keysWaiting(), 4u);  // a b c Enter, before the rest is sent
+        EXPECT_TRUE(s.terminal.inputArriving());
+        const auto frames = s.pc.framesPresented();
+        std::thread typist([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            s.pty.send(ends ? "def\x1b[201~" : "def");
+        });
+        EXPECT_TRUE(takeKeysAndLook(s)) << "the look waits for the rest of the paste";
+        typist.join();
+        EXPECT_EQ(s.pc.keysWaiting(), 3u);
+        EXPECT_EQ(s.pc.framesPresented(), frames) << "nothing shown in the middle of a paste";
+        EXPECT_EQ(s.terminal.inputArriving(), !ends);
+        EXPECT_FALSE(takeKeysAndLook(s));
+        // Given up on, the wait ends with nothing: the next look is the one that shows.
+        if (!ends) {
+            EXPECT_FALSE(takeKeysAndLook(s));
+        }
+        EXPECT_EQ(s.pc.framesPresented(), frames + 1);
+        EXPECT_FALSE(s.terminal.inputArriving());
+    }
 }
 
 TEST(TerminalOnPty, ALoneEscIsTheEscKeyAndEndOfInputEndsTheRun) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -37,7 +38,8 @@ struct Start {
     core::Charset charset = core::Charset::Cp437;
 };
 
-std::string runKeys(const Start& st, const std::string& keys) {
+// Everything the script's keys leave, from the start; `frames`: the frames shown.
+std::string runFrom(const Start& st, const std::function<void(Headless&)>& script, std::uint64_t* frames = nullptr) {
     Headless h(st.columns, st.rows);
     h.start();
     h.setText(st.textWithCursor, st.lineBreak, st.charset);
@@ -56,9 +58,14 @@ std::string runKeys(const Start& st, const std::string& keys) {
     if (st.bookmark) prelude = "C-F4 " + prelude;
     if (st.marking) prelude += " F4";
     h.keys(prelude);
-    h.queue(keys);
+    script(h);
     h.run();
+    if (frames) *frames = h.frames();
     return h.everything();
+}
+
+std::string runKeys(const Start& st, const std::string& keys) {
+    return runFrom(st, [&](Headless& h) { h.queue(keys); });
 }
 
 // The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc,
@@ -84,6 +91,36 @@ void sayWhichCase(int) {
     const std::string line = "while running: " + nameTheCase + "\n";
     [[maybe_unused]] const auto written = write(2, line.data(), line.size());
     std::signal(SIGABRT, SIG_DFL);
+}
+
+// A paste that comes in parts (the terminal's reads) is taken part by part while nothing
+// is shown: it ends as the same paste queued at once, drawn once at its end, also when
+// that end comes by itself after the last keys.
+TEST(TypedRun, APasteInPartsEndsAsThePasteAtOnceAndIsShownOnce) {
+    struct Case {
+        const char* what;
+        Start start;
+        std::vector<std::string> parts;
+    };
+    const std::string longLine(70, 'w');
+    const Case cases[] = {
+        {"lines cut anywhere", {"ab|cd\r\nef", 40, 12, false, false, false, true, false, ""},
+         {"xy\rz", "w\r\r", "v" + longLine, "\rq"}},
+        {"the end alone after the last keys", {"ab|cd", 80, 25, false, false, false, false, false, ""},
+         {"abc\rdef", ""}},
+        {"overwrite in an LF text", {"|ab\nc\nd", 40, 12, false, false, true, false, false, "", core::LineBreak::Lf},
+         {"xyz", "\rw", longLine}},
+        {"the lower window of a split view, marking",
+         {"1\r\n2\r\n3\r\n4|", 40, 12, true, false, false, false, true, ""}, {"a\rb\r", "c\r", "d", ""}},
+    };
+    for (const Case& c : cases) {
+        std::string whole;
+        for (const std::string& part : c.parts) whole += part;
+        std::uint64_t framesAtOnce = 0, framesInParts = 0;
+        const std::string atOnce = runFrom(c.start, [&](Headless& h) { h.paste(whole); }, &framesAtOnce);
+        EXPECT_EQ(runFrom(c.start, [&](Headless& h) { h.pasteInParts(c.parts); }, &framesInParts), atOnce) << c.what;
+        EXPECT_EQ(framesInParts, framesAtOnce) << c.what;
+    }
 }
 
 // Cases that once differed or easily could, each as a paste and one by one.
