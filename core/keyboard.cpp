@@ -56,7 +56,7 @@ void addQueuedTypedKeys(std::vector<KeyCode>& keys) {
     const std::uint16_t dropped = ed().droppedPaste;
     for (std::size_t seen = 0;;) {
         const std::size_t n = machine().bios.peekQueuedKeys(seen, queued, std::size(queued));
-        keys.reserve(keys.size() + n);
+        if (keys.capacity() < keys.size() + n) keys.reserve(std::max(2 * keys.capacity(), keys.size() + n));
         for (std::size_t i = 0; i < n; ++i) {
             const platform::Bios::QueuedKey& q = queued[i];
             if (q.paste != 0 && q.paste == dropped) return;

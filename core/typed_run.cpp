@@ -125,10 +125,23 @@ void typeRun(const KeyCode* keys, std::size_t n) {
         else
             bookmarkSet = false;
     };
+    const auto oneByte = [](const KeyCode& k) { return k.character == 0 && k.code >= 0x20 && k.code < 0x80; };
     for (std::size_t i = 0; i < n; ++i) {
         const KeyCode& key = keys[i];
+        if (oneByte(key) && (i == 0 ? firstMode : laterMode)) {
+            // Most of a paste: printable bytes inserted one after another, a bookmark at
+            // or behind the cursor moving on with each.
+            std::size_t j = i + 1;
+            while (j < n && oneByte(keys[j]) && laterMode) ++j;
+            inserted(start + typed.size(), j - i);
+            for (std::size_t k = i; k < j; ++k) typed.push_back(keys[k].code);
+            characters += j - i;
+            peak = std::max(peak, old.end - consumed + typed.size());
+            i = j - 1;
+            continue;
+        }
         Typed t;
-        if (key.character == 0 && key.code >= 0x20 && key.code < 0x80) {  // most keys: one byte
+        if (oneByte(key)) {  // overwriting
             t.kind = Typed::Character;
             t.bytes[0] = key.code;
             t.length = 1;

@@ -32,6 +32,11 @@ public:
     // a frontend that can show the character itself does, and every other reader goes
     // by the byte. A PC without the extension ignores it.
     virtual void writeCellCharacter(Linear /*address*/, char32_t /*character*/) {}
+    // n cells from this address on, each stored as write16 stores it: a row of text drawn
+    // at once.
+    virtual void writeCells(Linear address, const std::uint16_t* cells, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) write16(address + static_cast<Linear>(2 * i), cells[i]);
+    }
 };
 
 // The I/O port space of the display adapters.

@@ -1,5 +1,7 @@
 #include "screen/video.h"
 
+#include <algorithm>
+
 #include "core/editor_state.h"
 #include "platform/bios_data.h"
 
@@ -49,6 +51,16 @@ void CellWriter::put(int row, int column, std::uint8_t character, std::uint8_t a
     } else {
         m_.memory.write16(address, cell);
     }
+}
+
+void CellWriter::putRow(int row, int column, const std::uint16_t* cells, int n) {
+    if (g_.retracePort) {  // a wait for the retrace before every store, as put does
+        for (int i = 0; i < n; ++i)
+            put(row, column + i, static_cast<std::uint8_t>(cells[i] & 0xFF), static_cast<std::uint8_t>(cells[i] >> 8));
+        return;
+    }
+    m_.memory.writeCells(g_.videoBase + static_cast<platform::Linear>((row * g_.columns + column) * 2), cells,
+                         static_cast<std::size_t>(std::max(n, 0)));
 }
 
 void CellWriter::putCharacter(int row, int column, char32_t character) {

@@ -27,6 +27,9 @@ public:
     CellWriter();
     explicit CellWriter(const ScreenGeometry& g);
     void put(int row, int column, std::uint8_t character, std::uint8_t attribute);
+    // n cells (character low, attribute high) from the column on, as n calls of put
+    // would store them.
+    void putRow(int row, int column, const std::uint16_t* cells, int n);
     // The Unicode character the cell just put stands for, in the PC's extension beside
     // video memory (put forgets it).
     void putCharacter(int row, int column, char32_t character);

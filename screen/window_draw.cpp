@@ -1,5 +1,8 @@
 #include "screen/window_draw.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/line_rules.h"
 #include "screen/status_line.h"
 #include "screen/video.h"
@@ -7,6 +10,9 @@
 namespace screen {
 
 using core::Offset;
+
+// The widest row a text mode has.
+constexpr int MAX_ROW = 255;
 
 namespace {
 
@@ -18,9 +24,24 @@ Offset drawLineOf(int row, Offset p) {
     core::EditorState& e = core::ed();
     core::FileSlot& s = core::slot();
     const core::TextView t = core::activeText();
-    const int columns = e.screenColumns;
+    const int columns = std::min(e.screenColumns, MAX_ROW);
     const bool marking = s.marking;
-    CellWriter w;
+
+    // The row is made here and stored in one go; the characters beyond the code page go
+    // beside it afterwards.
+    std::array<std::uint16_t, MAX_ROW> cells;
+    std::array<char32_t, MAX_ROW> characters;
+    bool anyCharacter = false;
+    const auto cell = [](std::uint8_t ch, std::uint8_t attribute) {
+        return static_cast<std::uint16_t>(ch | (attribute << 8));
+    };
+    const auto finish = [&](int filled) {
+        CellWriter w;
+        w.putRow(row, 0, cells.data(), filled);
+        if (Utf8 && anyCharacter)
+            for (int c = 0; c < filled; ++c)
+                if (characters[static_cast<std::size_t>(c)]) w.putCharacter(row, c, characters[static_cast<std::size_t>(c)]);
+    };
 
     core::DisplayColumn hidden = 0;  // display columns skipped so far at the left
     int col = 0;
@@ -30,8 +51,12 @@ Offset drawLineOf(int row, Offset p) {
             return;
         }
         const bool inBlock = marking && at >= s.blockStart && at < s.blockEnd;
-        w.put(row, col, ch, inBlock ? e.highlightAttr : e.textAttr);
-        if (Utf8 && character) w.putCharacter(row, col, character);
+        const auto c = static_cast<std::size_t>(col);
+        cells[c] = cell(ch, inBlock ? e.highlightAttr : e.textAttr);
+        if (Utf8) {
+            characters[c] = character;
+            anyCharacter |= character != 0;
+        }
         ++col;
     };
 
@@ -61,13 +86,20 @@ Offset drawLineOf(int row, Offset p) {
             emit(b, at);
         }
         if (col >= columns) {  // the row is full
-            if (p < t.end && t.at(p) != t.lineEnd)
-                w.put(row, columns - 1, CONTINUATION_MARK, e.highlightAttr);
+            if (p < t.end && t.at(p) != t.lineEnd) {
+                cells[static_cast<std::size_t>(columns - 1)] = cell(CONTINUATION_MARK, e.highlightAttr);
+                if (Utf8) characters[static_cast<std::size_t>(columns - 1)] = 0;
+            }
+            finish(columns);
             return core::nextLineStart(t, p).value_or(t.end);
         }
     }
     s.redrawFlags &= static_cast<std::uint8_t>(~core::redraw::CURSOR_LINE);
-    for (; col < columns; ++col) w.put(row, col, ' ', e.textAttr);
+    for (; col < columns; ++col) {
+        cells[static_cast<std::size_t>(col)] = cell(' ', e.textAttr);
+        if (Utf8) characters[static_cast<std::size_t>(col)] = 0;
+    }
+    finish(columns);
     return p;
 }
 

@@ -182,13 +182,43 @@ char32_t Pc::cellCharacter(int row, int column) const {
     return cellCharacters_[(a - VIDEO_MONOCHROME) / 2];
 }
 
+Pc::ShownPage Pc::shownPage() const {
+    const Linear base = shownBase();
+    const Linear first = base + (crtcCardShown() ? 0 : read16(bda::PAGE_START));
+    const int cells = rows() * columns();
+    const Linear end = base == VIDEO_MONOCHROME && !model_.hasHercules() ? 0xB8000 : VIDEO_END;
+    if (cells <= 0 || (first & 1) || first < VIDEO_MONOCHROME ||
+        first + static_cast<Linear>(cells) * 2 > end)
+        return {};
+    return {&mem_[first], &cellCharacters_[(first - VIDEO_MONOCHROME) / 2]};
+}
+
 std::uint16_t Pc::read16(Linear address) const {
     return static_cast<std::uint16_t>(read8(address) | (read8(address + 1) << 8));
 }
 
-void Pc::write16(Linear address, std::uint16_t value) {
-    write8(address, static_cast<std::uint8_t>(value & 0xFF));
-    write8(address + 1, static_cast<std::uint8_t>(value >> 8));
+void Pc::write16(Linear address, std::uint16_t value) { writeCells(address, &value, 1); }
+
+void Pc::writeCells(Linear address, const std::uint16_t* cells, std::size_t n) {
+    // Cells of text memory, as the editor draws them: stored as they stand, each character
+    // beside them forgotten as write8 forgets it.
+    if (address >= VIDEO_MONOCHROME && !(address & 1) && n <= (VIDEO_END - address) / 2 &&
+        banked(address) == &mem_[address]) {
+        if (n == 0) return;
+        changed_ = true;
+        std::fill_n(&cellCharacters_[(address - VIDEO_MONOCHROME) / 2], n, char32_t{0});
+        std::uint8_t* to = &mem_[address];
+        for (std::size_t i = 0; i < n; ++i) {
+            to[2 * i] = static_cast<std::uint8_t>(cells[i] & 0xFF);
+            to[2 * i + 1] = static_cast<std::uint8_t>(cells[i] >> 8);
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const Linear a = address + static_cast<Linear>(2 * i);
+        write8(a, static_cast<std::uint8_t>(cells[i] & 0xFF));
+        write8(a + 1, static_cast<std::uint8_t>(cells[i] >> 8));
+    }
 }
 
 void Pc::put16(Linear address, std::uint16_t value) {

@@ -162,9 +162,19 @@ public:
     std::uint16_t read16(Linear address) const override;
     void write16(Linear address, std::uint16_t value) override;
     void writeCellCharacter(Linear address, char32_t character) override;
+    void writeCells(Linear address, const std::uint16_t* cells, std::size_t n) override;
     // The character the shown cell stands for, as the extension beside video memory holds
     // it; 0 when the cell holds only its code page 437 byte.
     char32_t cellCharacter(int row, int column) const;
+    // The shown page at once, for a reader of every cell: its cells row after row (the
+    // character byte, then the attribute) and the characters beside them, as cell and
+    // cellCharacter give them one by one. Both null where the page does not lie whole in
+    // the adapter's text memory; the cells are then read one by one.
+    struct ShownPage {
+        const std::uint8_t* cells = nullptr;
+        const char32_t* characters = nullptr;
+    };
+    ShownPage shownPage() const;
 
     // --- Ports ---------------------------------------------------------------------------
     std::uint8_t in(std::uint16_t port) override;

@@ -149,12 +149,22 @@ std::string Renderer::frame(const pc::Pc& pc) {
     }
     bool changed = false;
     std::string cells;
+    const pc::Pc::ShownPage page = pc.shownPage();
+    const int stride = pc.columns();
     for (int r = 0; r < rows_; ++r) {
         for (int c = 0; c < columns_; ++c) {
-            const pc::Cell now = pc.cell(r, c);
+            pc::Cell now;
+            char32_t character;
+            if (page.cells) {
+                const auto i = static_cast<std::size_t>(r * stride + c);
+                now = {page.cells[2 * i], page.cells[2 * i + 1]};
+                character = page.characters[i];
+            } else {
+                now = pc.cell(r, c);
+                character = pc.cellCharacter(r, c);
+            }
             const auto at = static_cast<std::size_t>(r * columns_ + c);
             pc::Cell& was = shown_[at];
-            const char32_t character = pc.cellCharacter(r, c);
             // A blank shows the same whichever of 00h and 20h it holds.
             const auto glyph = [](std::uint8_t ch) { return ch == 0 ? std::uint8_t{' '} : ch; };
             if (!full && glyph(now.character) == glyph(was.character) &&

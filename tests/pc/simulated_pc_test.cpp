@@ -89,6 +89,39 @@ TEST(SimulatedPc, TextModeOfAnySizeVideoMemoryHolds) {
     EXPECT_EQ(pc.rows(), 25);
 }
 
+// A row stored at once and the page read at once are what the cells one at a time are:
+// the characters beside the cells forgotten where a cell is stored, nothing stored past
+// the end of video memory, and the page where it starts (an odd start, a page that runs
+// past the memory's end: read cell by cell).
+TEST(SimulatedPc, CellsStoredAndReadAtOnceAreTheCellsOneByOne) {
+    const std::uint16_t row[4] = {0x1741, 0x1742, 0x7043, 0x0744};
+    for (const platform::Linear at : {0xB8000u, 0xB8A01u, 0xBFFF8u, 0xBFFFAu, 0xB7FFEu, 0xA0000u}) {
+        Pc atOnce, oneByOne;
+        for (Pc* p : {&atOnce, &oneByOne})
+            for (platform::Linear a = 0xB7FF0; a < 0xB8010; a += 2) p->writeCellCharacter(a, U'\u00e9');
+        atOnce.writeCells(at, row, 4);
+        for (std::size_t i = 0; i < 4; ++i) oneByOne.write16(at + static_cast<platform::Linear>(2 * i), row[i]);
+        for (platform::Linear a = at - 2; a < at + 10; ++a) EXPECT_EQ(atOnce.read8(a), oneByOne.read8(a)) << std::hex << at << " " << a;
+        for (const std::uint16_t start : {0, 1, 0x7000, 0x7E00}) {
+            for (Pc* p : {&atOnce, &oneByOne}) p->write16(platform::bda::PAGE_START, start);
+            const Pc::ShownPage page = atOnce.shownPage();
+            if (!page.cells) continue;
+            for (int r = 0; r < atOnce.rows(); ++r)
+                for (int c = 0; c < atOnce.columns(); ++c) {
+                    const auto i = static_cast<std::size_t>(r * atOnce.columns() + c);
+                    ASSERT_EQ(page.cells[2 * i], oneByOne.cell(r, c).character) << start << " " << r << "," << c;
+                    ASSERT_EQ(page.cells[2 * i + 1], oneByOne.cell(r, c).attribute);
+                    ASSERT_EQ(page.characters[i], oneByOne.cellCharacter(r, c));
+                }
+        }
+    }
+    Pc pc;
+    pc.write16(platform::bda::PAGE_START, 1);
+    EXPECT_EQ(pc.shownPage().cells, nullptr) << "an odd start is read cell by cell";
+    pc.write16(platform::bda::PAGE_START, 0x7E00);
+    EXPECT_EQ(pc.shownPage().cells, nullptr) << "a page past the memory's end too";
+}
+
 TEST(SimulatedPc, KeyboardBiosQueueAndInsertToggle) {
     Pc pc;
     Registers r;
