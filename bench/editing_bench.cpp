@@ -147,7 +147,7 @@ void pasteDecodedAtStart(benchmark::State& state) {
                 decoder.feed(std::string_view(bytes).substr(at, 4095), inputs);
                 for (const auto& in : inputs)
                     if (const auto* k = std::get_if<platform::terminal::KeyInput>(&in))
-                        h->pc.pushPastedKey(k->word, k->held, 1, k->character);
+                        h->pc.pushPastedKey(k->word, 1, k->character);
                 inputs.clear();
             }
         });

@@ -15,22 +15,27 @@ public:
     const Key& operator[](std::size_t i) const { return keys_[head_ + i]; }
 
     void push_back(const Key& key) {
-        if (empty()) {
-            keys_.clear();
-            head_ = 0;
-        } else if (head_ >= COMPACT_AFTER && head_ >= size()) {
-            // What was taken is given back once it is at least as long as what waits.
-            keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(head_));
-            head_ = 0;
-        }
+        if (keys_.size() == keys_.capacity()) makeRoom();
         keys_.push_back(key);
     }
     // The first n keys gone; n at most size().
-    void drop(std::size_t n) { head_ += n; }
-    void pop_front() { ++head_; }
+    void drop(std::size_t n) {
+        head_ += n;
+        if (head_ == keys_.size()) {  // all taken: the next key goes at the start again
+            keys_.clear();
+            head_ = 0;
+        }
+    }
+    void pop_front() { drop(1); }
 
 private:
-    static constexpr std::size_t COMPACT_AFTER = 1024;
+    // Before the memory would grow: what was taken is given back once it is at least as
+    // long as what waits.
+    void makeRoom() {
+        if (head_ == 0 || head_ < size()) return;
+        keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(head_));
+        head_ = 0;
+    }
     std::vector<Key> keys_;
     std::size_t head_ = 0;
 };

@@ -104,11 +104,11 @@ public:
     void pushKey(std::uint16_t keystroke, std::uint8_t heldFlags);
     // A key that came as part of a paste, with the paste's number (never 0; each paste has
     // its own). Keyboard functions 10h and 11h say in CX which paste the key came from, 0
-    // for a key that was typed; a BIOS without pastes leaves CX as the caller set it.
-    void pushPastedKey(std::uint16_t keystroke, std::uint8_t heldFlags, std::uint16_t paste,
-                       char32_t character = 0) {
-        // Inline: a paste queues thousands of keys in one go.
-        queueKey({keystroke, true, static_cast<std::uint8_t>(heldFlags & HELD_KEYS), paste, character});
+    // for a key that was typed; a BIOS without pastes leaves CX as the caller set it. No
+    // one struck it with shift keys held: while the editor reads it the flag byte is the
+    // live one, so that what the keys before the paste showed stays shown.
+    void pushPastedKey(std::uint16_t keystroke, std::uint16_t paste, char32_t character = 0) {
+        queueKey({keystroke, false, 0, paste, character});  // inline: a paste queues thousands
     }
     // A key that typed a character beyond ASCII: the keystroke with the character's code
     // page 437 byte (0 when it has none) and the character itself, which the keyboard

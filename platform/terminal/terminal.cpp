@@ -262,7 +262,7 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
             }
             if (tooSmall_) continue;  // the editor cannot be seen: no key reaches it
             if (pasting_) {
-                pc.pushPastedKey(k->word, k->held, paste_, k->character);
+                pc.pushPastedKey(k->word, paste_, k->character);
             } else {
                 pc.pushKey(k->word, k->held, k->character);
             }

@@ -200,9 +200,10 @@ bool Window::pushKey(pc::Pc& pc, std::uint16_t word, std::uint8_t held, char32_t
                      std::uint16_t paste) {
     closeAsked_ = false;  // the user answers or types: a later close asks anew
     // Each key carries the shift keys it was struck with, also when none: a key still
-    // queued when Shift goes down was not a shifted key.
+    // queued when Shift goes down was not a shifted key. A pasted key was struck by no one:
+    // the shift keys as they are show while it is read.
     if (paste)
-        pc.pushPastedKey(word, held, paste, character);
+        pc.pushPastedKey(word, paste, character);
     else
         pc.pushKey(word, held, character);
     return true;

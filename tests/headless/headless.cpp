@@ -275,7 +275,7 @@ bool Headless::waitForInput(platform::pc::Pc& p) {
             const std::uint16_t word = b->words[i];
             const char32_t character = i < b->characters.size() ? b->characters[i] : 0;
             if (b->pasted) {
-                p.pushPastedKey(word, 0, pastes_, character);
+                p.pushPastedKey(word, pastes_, character);
             } else if (character) {
                 p.pushKey(word, p.shiftFlags(), character);
             } else {

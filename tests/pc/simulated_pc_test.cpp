@@ -158,12 +158,28 @@ TEST(SimulatedPc, AKeyStruckWithShiftShowsShiftWhileItIsRead) {
     EXPECT_EQ(r.al() & 0x03, 0) << "once the queue ran dry the live state shows";
 }
 
+// A pasted key was struck by no one: while it is read the shift byte is the live one, so
+// that a shift key still shown from the key before the paste (and the bar that follows
+// it) does not go and come back.
+TEST(SimulatedPc, APastedKeyLeavesTheShiftKeysAsTheyAre) {
+    Pc pc;
+    pc.pushKey(0x84E0, platform::pc::shift::CTRL);  // Ctrl-PgUp
+    pc.setShiftKeys(platform::pc::shift::CTRL, 0x0F);  // shown a moment after it
+    pc.pushPastedKey(0x1E61, 1);
+    Registers r{0x1000};
+    pc.keyboard(r);
+    pc.keyboard(r = Registers{0x1000});
+    EXPECT_EQ(r.cx, 1);
+    pc.keyboard(r = Registers{0x0200});
+    EXPECT_EQ(r.al() & 0x0F, platform::pc::shift::CTRL);
+}
+
 // A reader looks ahead at queued keys and takes them together: afterwards the queue, the
 // shift flags and the last key's character are as after the same keys read one by one.
 TEST(SimulatedPc, QueuedKeysLookedAtAndTakenTogetherAsReadOneByOne) {
     auto queue = [](Pc& pc) {
         pc.pushKey(0x1E61, platform::pc::shift::LEFT_SHIFT);
-        pc.pushPastedKey(0x3062, 0, 7, U'\u00e9');
+        pc.pushPastedKey(0x3062, 7, U'\u00e9');
         pc.pushKey(0x2E63);
         pc.pushKey(0x2064, platform::pc::shift::CTRL);
         pc.pushKey(0x1265);
@@ -199,7 +215,7 @@ TEST(SimulatedPc, ALongQueueTakenInPiecesWhileKeysArriveKeepsItsOrder) {
     for (int round = 0; round < 40; ++round) {
         for (int i = 0; i < 97 * (round % 5 + 1); ++i) {
             ++struck;  // each key numbered as a paste of its own, to be told apart
-            pc.pushPastedKey(static_cast<std::uint16_t>(0x1E00 | (struck & 0xFF)), 0, struck);
+            pc.pushPastedKey(static_cast<std::uint16_t>(0x1E00 | (struck & 0xFF)), struck);
         }
         platform::Bios::QueuedKey seen[300];
         const std::size_t n = pc.peekQueuedKeys(round % 3, seen, std::size(seen));
@@ -210,7 +226,7 @@ TEST(SimulatedPc, ALongQueueTakenInPiecesWhileKeysArriveKeepsItsOrder) {
         next = static_cast<std::uint16_t>(next + r.cx);
         ASSERT_EQ(pc.keysWaiting(), static_cast<std::size_t>(struck - next)) << round;
     }
-    pc.pushPastedKey(0x1E00, 0, ++struck);
+    pc.pushPastedKey(0x1E00, ++struck);
     Registers r{0x1000};
     pc.keyboard(r);
     EXPECT_EQ(r.cx, next + 1) << "the head is the first key not taken";

@@ -171,7 +171,7 @@ TEST_P(AskYesNoTakesOnlyAKeyStruckAfterIt, AtTheQuestion) {
         for (const char* k = c.typedAhead; *k; ++k) {
             const auto word = headless::keyByName(std::string(1, *k))->first;
             if (c.typedAheadIsPaste) {
-                h.pc.pushPastedKey(word, 0, 7);
+                h.pc.pushPastedKey(word, 7);
             } else {
                 h.pc.pushKey(word);
             }
