@@ -91,7 +91,9 @@ void Renderer::drawCell(std::string& out, int row, int column, pc::Cell cell, ch
     setAttribute(out, cell.attribute);
     // The character a UTF-8 text holds, where the terminal gives it one cell; else the
     // code page 437 byte, so that the grid never shifts.
-    if (character != 0 && takesOneCell(character))
+    if (character == 0 && cell.character >= 0x20 && cell.character < 0x7F)
+        out += static_cast<char>(cell.character);  // most cells: ASCII, its own glyph
+    else if (character != 0 && takesOneCell(character))
         out += utf8Of(character);
     else
         out += glyphUtf8(cell.character);
@@ -149,6 +151,7 @@ std::string Renderer::frame(const pc::Pc& pc) {
     }
     bool changed = false;
     std::string cells;
+    cells.reserve(static_cast<std::size_t>(rows_ * columns_) * 2);  // a whole new screen without growing
     const pc::Pc::ShownPage page = pc.shownPage();
     const int stride = pc.columns();
     for (int r = 0; r < rows_; ++r) {
