@@ -93,12 +93,12 @@ def main():
         times = {e.name: [] for e in editors}
         for _ in range(args.runs):
             for e in editors:
-                spec = compare.EDITORS[e.name]
-                if "insert" in spec:
-                    e.keys(spec["leave"])
-                e.keys(spec["start_key"])
-                if "insert" in spec:
-                    e.keys(spec["insert"][0])
+                how = compare.EDITORS[e.name]  # its keys: to the start, into typing
+                if "insert" in how:
+                    e.keys(how["leave"])
+                e.keys(how["start_key"])
+                if "insert" in how:
+                    e.keys(how["insert"][0])
                 time.sleep(0.7)  # past VEK's showing of Ctrl after Ctrl-PgUp
                 t0 = time.perf_counter()
                 os.write(e.fd, paste)
