@@ -174,21 +174,25 @@ void Pc::writeCellCharacter(Linear address, char32_t character) {
     changed_ = true;
 }
 
+Linear Pc::shownPageStart() const {
+    return shownBase() + (crtcCardShown() ? 0 : read16(bda::PAGE_START));
+}
+
+Linear Pc::shownMemoryEnd() const {
+    return shownBase() == VIDEO_MONOCHROME && !model_.hasHercules() ? 0xB8000 : VIDEO_END;
+}
+
 char32_t Pc::cellCharacter(int row, int column) const {
-    const Linear base = shownBase();
-    const Linear start = crtcCardShown() ? 0 : read16(bda::PAGE_START);
-    const Linear a = base + start + static_cast<Linear>((row * columns() + column) * 2);
+    const Linear a = shownPageStart() + static_cast<Linear>((row * columns() + column) * 2);
     if (a < VIDEO_MONOCHROME || a + 1 >= VIDEO_END) return 0;
     return cellCharacters_[(a - VIDEO_MONOCHROME) / 2];
 }
 
 Pc::ShownPage Pc::shownPage() const {
-    const Linear base = shownBase();
-    const Linear first = base + (crtcCardShown() ? 0 : read16(bda::PAGE_START));
+    const Linear first = shownPageStart();
     const int cells = rows() * columns();
-    const Linear end = base == VIDEO_MONOCHROME && !model_.hasHercules() ? 0xB8000 : VIDEO_END;
     if (cells <= 0 || (first & 1) || first < VIDEO_MONOCHROME ||
-        first + static_cast<Linear>(cells) * 2 > end)
+        first + static_cast<Linear>(cells) * 2 > shownMemoryEnd())
         return {};
     return {&mem_[first], &cellCharacters_[(first - VIDEO_MONOCHROME) / 2]};
 }
@@ -420,11 +424,8 @@ int Pc::rows() const {
 }
 
 Cell Pc::cell(int row, int column) const {
-    const Linear base = shownBase();
-    const Linear start = crtcCardShown() ? 0 : read16(bda::PAGE_START);
-    const Linear a = base + start + static_cast<Linear>((row * columns() + column) * 2);
-    const Linear end = base == VIDEO_MONOCHROME && !model_.hasHercules() ? 0xB8000 : VIDEO_END;
-    if (a + 1 >= end) return {0, 0};
+    const Linear a = shownPageStart() + static_cast<Linear>((row * columns() + column) * 2);
+    if (a + 1 >= shownMemoryEnd()) return {0, 0};
     return {mem_[a], mem_[a + 1]};
 }
 
@@ -836,7 +837,7 @@ void Pc::takeLiveShiftKeys() {
 }
 
 void Pc::presentIfChanged() {
-    if (!changed_ || !frontend_ || frontend_->inputArriving()) return;
+    if (!showsNow()) return;
     changed_ = false;
     ++frames_;
     frontend_->present(*this);
@@ -901,7 +902,7 @@ void Pc::keyboard(Registers& r) {
         // show, or more on its way, wait for the frontend instead of spinning.
         if (keys_.empty()) {
             takeLiveShiftKeys();
-            if (changed_ && frontend_ && !frontend_->inputArriving()) {
+            if (showsNow()) {
                 mouse_.readSincePoll = false;
                 presentIfChanged();
             } else {

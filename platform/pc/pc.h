@@ -233,6 +233,12 @@ private:
     RegisterFile& activeCrtc();  // the one the BIOS programs (BDA 463h)
     const RegisterFile& shownCrtc() const;
     Linear shownBase() const;
+    // Where the shown page starts (its top left cell), and where the memory it is read
+    // from ends.
+    Linear shownPageStart() const;
+    Linear shownMemoryEnd() const;
+    // Something new to show, and the frontend expects no more of a paste first.
+    bool showsNow() const { return changed_ && frontend_ && !frontend_->inputArriving(); }
     std::uint8_t* banked(Linear address);
     const std::uint8_t* banked(Linear address) const;
 
