@@ -28,7 +28,11 @@ KeyCode readKey() {
     return classify(r.ax, r.cx);
 }
 
-bool isDropped(std::uint16_t paste) { return paste != 0 && paste == ed().droppedPaste; }
+// A key of the paste the editor dropped; `dropped` is ed().droppedPaste, which a reader of
+// many keys looks up once.
+bool isDropped(std::uint16_t paste, std::uint16_t dropped = ed().droppedPaste) {
+    return paste != 0 && paste == dropped;
+}
 
 }  // namespace
 
@@ -53,12 +57,13 @@ KeyCode getKey() {
 
 void addQueuedTypedKeys(std::vector<KeyCode>& keys) {
     platform::Bios::QueuedKey queued[256];
+    const std::uint16_t dropped = ed().droppedPaste;
     for (std::size_t seen = 0;;) {
         const std::size_t n = machine().bios.peekQueuedKeys(seen, queued, std::size(queued));
         if (keys.capacity() < keys.size() + n) keys.reserve(std::max(2 * keys.capacity(), keys.size() + n));
         for (std::size_t i = 0; i < n; ++i) {
             const platform::Bios::QueuedKey& q = queued[i];
-            if (isDropped(q.paste)) return;
+            if (isDropped(q.paste, dropped)) return;
             const KeyCode key = q.character ? KeyCode{static_cast<std::uint8_t>(q.word & 0xFF), false, q.paste, q.character}
                                             : classify(q.word, q.paste);
             if (!typesIntoText(key)) return;
