@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/key_dispatch.h"
@@ -52,8 +53,21 @@ bool idleStep() {
 // A typed key, with the typed keys already queued behind it (a paste): they go in with one
 // move of the text, as they would have one by one.
 void typeQueued(const KeyCode& key) {
-    // The keys are looked at where they wait, then taken together.
-    std::vector<KeyCode> run{key};
+    // The keys are looked at where they wait, then taken together; the lists keep their
+    // room from one paste to the next. Most of a paste is keys that each type one ASCII
+    // byte: those are read as the bytes.
+    if (typesPastedByte(key)) {
+        static std::string bytes;
+        bytes.assign(1, static_cast<char>(key.code));
+        addQueuedPastedBytes(bytes, key.paste);
+        if (bytes.size() > 1) {
+            takeQueuedKeys(bytes.size() - 1);
+            typePastedRun(bytes.data(), bytes.size(), key.paste);
+            return;
+        }
+    }
+    static std::vector<KeyCode> run;
+    run.assign(1, key);
     addQueuedTypedKeys(run);
     takeQueuedKeys(run.size() - 1);
     typeRun(run.data(), run.size());

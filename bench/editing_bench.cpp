@@ -145,9 +145,12 @@ void pasteDecodedAtStart(benchmark::State& state) {
             std::vector<platform::terminal::Input> inputs;
             for (std::size_t at = 0; at < bytes.size(); at += 4095) {
                 decoder.feed(std::string_view(bytes).substr(at, 4095), inputs);
-                for (const auto& in : inputs)
+                for (const auto& in : inputs) {
                     if (const auto* k = std::get_if<platform::terminal::KeyInput>(&in))
                         h->pc.pushPastedKey(k->word, 1, k->character);
+                    if (const auto* run = std::get_if<platform::terminal::PastedKeys>(&in))
+                        h->pc.pushPastedKeys(run->characters, 1);
+                }
                 inputs.clear();
             }
         });

@@ -57,19 +57,32 @@ KeyCode getKey() {
 
 void addQueuedTypedKeys(std::vector<KeyCode>& keys) {
     platform::Bios::QueuedKey queued[256];
+    KeyCode typed[std::size(queued)];
     const std::uint16_t dropped = ed().droppedPaste;
     for (std::size_t seen = 0;;) {
         const std::size_t n = machine().bios.peekQueuedKeys(seen, queued, std::size(queued));
-        if (keys.capacity() < keys.size() + n) keys.reserve(std::max(2 * keys.capacity(), keys.size() + n));
-        for (std::size_t i = 0; i < n; ++i) {
+        std::size_t i = 0;
+        for (; i < n; ++i) {
             const platform::Bios::QueuedKey& q = queued[i];
-            if (isDropped(q.paste, dropped)) return;
+            if (isDropped(q.paste, dropped)) break;
             const KeyCode key = q.character ? KeyCode{static_cast<std::uint8_t>(q.word & 0xFF), false, q.paste, q.character}
                                             : classify(q.word, q.paste);
-            if (!typesIntoText(key)) return;
-            keys.push_back(key);
+            if (!typesIntoText(key)) break;
+            typed[i] = key;
         }
-        if (n < std::size(queued)) return;
+        if (keys.capacity() < keys.size() + i) keys.reserve(std::max(2 * keys.capacity(), keys.size() + i));
+        keys.insert(keys.end(), typed, typed + i);
+        if (i < n || n < std::size(queued)) return;
+        seen += n;
+    }
+}
+
+void addQueuedPastedBytes(std::string& bytes, std::uint16_t paste) {
+    char queued[4096];
+    for (std::size_t seen = 0;;) {
+        const std::size_t n = machine().bios.peekPastedCharacters(seen, paste, queued, sizeof queued);
+        bytes.append(queued, n);
+        if (n < sizeof queued) return;
         seen += n;
     }
 }

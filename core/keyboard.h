@@ -1,6 +1,7 @@
 #pragma once
 // The keyboard as the editor reads it through the BIOS.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/bios_data.h"
@@ -25,7 +26,7 @@ struct KeyCode {
     // when the code page lacks it); 0 for every other key.
     char32_t character = 0;
 
-    bool pasted() const { return paste != 0; }
+    constexpr bool pasted() const { return paste != 0; }
 };
 
 bool keyAvailable();
@@ -39,6 +40,16 @@ constexpr bool typesIntoText(KeyCode k) { return !k.extended && !isBackspace(k);
 // dropped paste), added to `keys` as getKey will give them; they stay queued. Never waits
 // and never lets the screen be shown.
 void addQueuedTypedKeys(std::vector<KeyCode>& keys);
+// A key of a paste that types one ASCII byte by itself, as most of a paste's keys do: a
+// printable character, Enter, Tab.
+constexpr bool typesPastedByte(KeyCode k) {
+    return k.pasted() && !k.extended && k.character == 0 &&
+           ((k.code >= 0x20 && k.code < 0x7F) || k.code == character::ENTER || k.code == 0x09);
+}
+// The keys of paste `paste` queued now that each type one ASCII byte by themselves, up to
+// the first that does not, added to `bytes` as those bytes; they stay queued. Never waits
+// and never lets the screen be shown.
+void addQueuedPastedBytes(std::string& bytes, std::uint16_t paste);
 // The next n keys taken at once, as n calls of getKey would take them; the caller has
 // seen each with addQueuedTypedKeys.
 void takeQueuedKeys(std::size_t n);

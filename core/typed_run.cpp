@@ -59,16 +59,17 @@ Typed whatKeyTypes(const KeyCode& key, std::uint8_t lineEnd, bool utf8) {
     return t;
 }
 
-}  // namespace
+// The keys of a paste that each type one ASCII byte by themselves, read as KeyCodes.
+struct PastedBytes {
+    const char* bytes;
+    std::uint16_t paste;
+    KeyCode operator[](std::size_t i) const { return {static_cast<std::uint8_t>(bytes[i]), false, paste}; }
+    PastedBytes operator+(std::size_t i) const { return {bytes + i, paste}; }
+};
 
-void typeKey(const KeyCode& key) {
-    if (key.character)
-        typeCharacter(key.character);
-    else
-        typeChar(key.code);
-}
-
-void typeRun(const KeyCode* keys, std::size_t n) {
+// typeRun for keys given as KeyCodes or as PastedBytes.
+template <typename Keys>
+void typeKeys(Keys keys, std::size_t n) {
     if (n == 0) return;
     if (n == 1) {
         typeKey(keys[0]);
@@ -84,11 +85,11 @@ void typeRun(const KeyCode* keys, std::size_t n) {
         // The keys before it, it, and those after it. Every key but the first meets the
         // insert state as it stands now (an Ins queued behind them was counted when it
         // was struck), as each of them one by one would.
-        typeRun(keys, i);
+        typeKeys(keys, i);
         if (i > 0) readShiftFlags();
         typeKey(keys[i]);
         readShiftFlags();
-        typeRun(keys + i + 1, n - i - 1);
+        typeKeys(keys + i + 1, n - i - 1);
         return;
     }
     const Offset start = s.cursor;
@@ -104,7 +105,9 @@ void typeRun(const KeyCode* keys, std::size_t n) {
     // other key goes in in front of it.
     const std::uint8_t lineEnd = old.lineEnd;
     const std::string_view lineBreak = lineBreakBytes(s.lineBreak);
-    std::vector<std::uint8_t> typed;
+    // Kept from run to run: a paste's reads come one after another.
+    static std::vector<std::uint8_t> typed;
+    typed.clear();
     typed.reserve(n + n / 8);
     Offset consumed = 0;
     // The longest the text was after any of the keys: one by one, the block grows as far as
@@ -127,14 +130,16 @@ void typeRun(const KeyCode* keys, std::size_t n) {
     };
     const auto oneByte = [](const KeyCode& k) { return k.character == 0 && k.code >= 0x20 && k.code < 0x80; };
     for (std::size_t i = 0; i < n; ++i) {
-        const KeyCode& key = keys[i];
+        const KeyCode key = keys[i];
         if (oneByte(key) && (i == 0 ? firstMode : laterMode)) {
             // Most of a paste: printable bytes inserted one after another, a bookmark at
             // or behind the cursor moving on with each.
             std::size_t j = i + 1;
             while (j < n && oneByte(keys[j]) && laterMode) ++j;
             inserted(start + typed.size(), j - i);
-            for (std::size_t k = i; k < j; ++k) typed.push_back(keys[k].code);
+            const std::size_t at = typed.size();
+            typed.resize(at + (j - i));
+            for (std::size_t k = i; k < j; ++k) typed[at + k - i] = keys[k].code;
             characters += j - i;
             peak = std::max(peak, old.end - consumed + typed.size());
             i = j - 1;
@@ -205,5 +210,18 @@ void typeRun(const KeyCode* keys, std::size_t n) {
     }
     setWindowForCursor(start + typed.size(), row);
 }
+
+}  // namespace
+
+void typeKey(const KeyCode& key) {
+    if (key.character)
+        typeCharacter(key.character);
+    else
+        typeChar(key.code);
+}
+
+void typeRun(const KeyCode* keys, std::size_t n) { typeKeys(keys, n); }
+
+void typePastedRun(const char* bytes, std::size_t n, std::uint16_t paste) { typeKeys(PastedBytes{bytes, paste}, n); }
 
 }  // namespace core

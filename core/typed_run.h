@@ -14,6 +14,9 @@ namespace core {
 // block cannot grow for the whole run, the keys go in one by one, so that those that fit
 // go in as they would have.
 void typeRun(const KeyCode* keys, std::size_t n);
+// The same for keys of paste `paste` that each type one ASCII byte by themselves
+// (typesPastedByte), given as those bytes.
+void typePastedRun(const char* bytes, std::size_t n, std::uint16_t paste);
 // One key as typeRun takes it.
 void typeKey(const KeyCode& key);
 

@@ -1,14 +1,15 @@
 // What holds for any bytes a terminal may send: every key out is a keystroke word the BIOS
 // could give (with no bits held but Shift, Ctrl and Alt), every shift report stays within
 // its mask, a mouse report names a button the frontend knows and a cell, a paste opens
-// before it closes and is open at the end exactly when the decoder says so, and the keys do
-// not depend on how the bytes were cut into reads. A read past the input is the sanitizer's
-// to find.
+// before it closes and is open at the end exactly when the decoder says so, its runs of
+// plain keys lie inside it, and the keys do not depend on how the bytes were cut into
+// reads. A read past the input is the sanitizer's to find.
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "fuzz/checks.h"
+#include "platform/pc/keystrokes.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace fuzz {
@@ -19,6 +20,7 @@ using platform::terminal::KeyDecoder;
 using platform::terminal::KeyInput;
 using platform::terminal::MouseInput;
 using platform::terminal::Notice;
+using platform::terminal::PastedKeys;
 using platform::terminal::ShiftInput;
 
 constexpr std::uint8_t HELD = 0x0F;  // Right Shift, Left Shift, Ctrl, Alt
@@ -46,6 +48,11 @@ void checkOutputs(const std::vector<Input>& out, bool openAtEnd) {
             // lacks, which the key carries beside it.
             require(k->word != 0 || k->character >= 0x80);
             require((k->held & ~HELD) == 0);
+        } else if (const auto* run = std::get_if<PastedKeys>(&in)) {
+            // Inside a paste, never empty, and each byte a key of its own.
+            require(open && !run->characters.empty());
+            for (const char c : run->characters)
+                require(static_cast<std::uint8_t>(c) < 0x80 && platform::pc::plainKeystrokes()[static_cast<std::uint8_t>(c)] != 0);
         } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
             require((s->flags & ~s->mask) == 0);
         } else if (const auto* m = std::get_if<MouseInput>(&in)) {

@@ -84,6 +84,15 @@ public:
     virtual std::size_t peekQueuedKeys(std::size_t /*skip*/, QueuedKey* /*out*/, std::size_t /*max*/) {
         return 0;
     }
+    // A host extension for a reader of pastes: from the `skip`th queued key on, up to `max`
+    // keys that came in paste `paste` and each type one ASCII byte by themselves (a
+    // printable character, Enter, Tab: each with its own scan code), copied to `out` as
+    // those bytes, CR for Enter and HT for Tab, up to the first key of any other kind. None
+    // is taken; it neither shows the screen nor waits. The number copied.
+    virtual std::size_t peekPastedCharacters(std::size_t /*skip*/, std::uint16_t /*paste*/, char* /*out*/,
+                                             std::size_t /*max*/) {
+        return 0;
+    }
     // A host extension: more keys are on their way that belong with those queued (the rest
     // of a paste). Whatever a reader would draw now, the next keys change again; the screen
     // is not shown before they are in.

@@ -160,4 +160,15 @@ std::optional<std::uint16_t> keypadCharKeystroke(char c, Modifiers mods) {
     return std::nullopt;
 }
 
+const std::array<std::uint16_t, 0x80>& plainKeystrokes() {
+    static const std::array<std::uint16_t, 0x80> words = [] {
+        std::array<std::uint16_t, 0x80> w{};
+        for (unsigned c = 0x20; c < 0x7F; ++c) w[c] = charKeystroke(static_cast<char>(c)).value_or(0);
+        w['\r'] = *keystroke(Key::Enter, {});
+        w['\t'] = *keystroke(Key::Tab, {});
+        return w;
+    }();
+    return words;
+}
+
 }  // namespace platform::pc

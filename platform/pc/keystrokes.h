@@ -2,6 +2,7 @@
 // The PC enhanced keyboard as the BIOS reports it (int 16h function 10h): a word with the
 // scan code in the high byte and the character in the low byte, for a key and the shift
 // keys held with it. Frontends turn what they receive into these words.
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -30,6 +31,9 @@ std::optional<std::uint16_t> charKeystroke(char c, Modifiers mods = {});
 // A key of the numeric pad that gives a character: the digits and '.' with Num Lock on,
 // and / * - + whatever Num Lock says. Nothing for keys the BIOS has no word for.
 std::optional<std::uint16_t> keypadCharKeystroke(char c, Modifiers mods = {});
+// The words of the keys that type an ASCII byte by themselves, as a paste types it: a
+// printable character alone, CR the Enter key, HT the Tab key; 0 for every other byte.
+const std::array<std::uint16_t, 0x80>& plainKeystrokes();
 // A byte typed with Alt and the numeric pad: no scan code.
 constexpr std::uint16_t altNumpadKeystroke(std::uint8_t byte) { return byte; }
 

@@ -819,6 +819,10 @@ void Pc::pushKey(std::uint16_t keystroke, std::uint8_t heldFlags, char32_t chara
     queueKey({keystroke, true, static_cast<std::uint8_t>(heldFlags & HELD_KEYS), 0, character});
 }
 
+void Pc::pushPastedKeys(std::string_view characters, std::uint16_t paste) {
+    keys_.pushRun(characters, paste);
+}
+
 void Pc::setShiftKeys(std::uint8_t flags, std::uint8_t mask) {
     mask &= static_cast<std::uint8_t>(~shift::INSERT);
     const std::uint8_t held = mask & HELD_KEYS;
@@ -874,13 +878,11 @@ Pc::Queued Pc::takeHeadKey() {
 }
 
 std::size_t Pc::peekQueuedKeys(std::size_t skip, QueuedKey* out, std::size_t max) {
-    if (skip >= keys_.size()) return 0;
-    const std::size_t n = std::min(max, keys_.size() - skip);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Queued& q = keys_[skip + i];
-        out[i] = {q.word, q.paste, q.character};
-    }
-    return n;
+    return keys_.visit(skip, max, [&out](const Queued& q) { *out++ = {q.word, q.paste, q.character}; });
+}
+
+std::size_t Pc::peekPastedCharacters(std::size_t skip, std::uint16_t paste, char* out, std::size_t max) {
+    return keys_.pastedBytes(skip, paste, out, max);
 }
 
 void Pc::keyboard(Registers& r) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/concrete_only.h"
@@ -110,6 +111,9 @@ public:
     void pushPastedKey(std::uint16_t keystroke, std::uint16_t paste, char32_t character = 0) {
         queueKey({keystroke, false, 0, paste, character});  // inline: a paste queues thousands
     }
+    // Keys of a paste that each type an ASCII byte by themselves (plainKeystrokes: the
+    // printable characters, CR Enter, HT Tab), queued as pushPastedKey queues each.
+    void pushPastedKeys(std::string_view characters, std::uint16_t paste);
     // A key that typed a character beyond ASCII: the keystroke with the character's code
     // page 437 byte (0 when it has none) and the character itself, which the keyboard
     // extension gives the editor as it reads the key.
@@ -191,6 +195,7 @@ public:
     bool displayTakes(int columns, int rows) override { return sizeAllowed(columns, rows); }
     char32_t keyCharacter() override { return lastKeyCharacter_; }
     std::size_t peekQueuedKeys(std::size_t skip, QueuedKey* out, std::size_t max) override;
+    std::size_t peekPastedCharacters(std::size_t skip, std::uint16_t paste, char* out, std::size_t max) override;
     bool inputArriving() override { return frontend_ && frontend_->inputArriving(); }
 
     // Reads of the colour status port, for tests of the retrace wait.
@@ -265,13 +270,7 @@ private:
     unsigned statusReads_ = 0;
     unsigned monoStatusReads_ = 0;
     bool interruptsOff_ = false;
-    struct Queued {
-        std::uint16_t word;
-        bool withFlags;
-        std::uint8_t heldFlags;
-        std::uint16_t paste = 0;
-        char32_t character = 0;
-    };
+    using Queued = KeyQueue::Key;
     char32_t lastKeyCharacter_ = 0;  // of the key the keyboard BIOS last gave
     static constexpr std::uint8_t HELD_KEYS = shift::RIGHT_SHIFT | shift::LEFT_SHIFT | shift::CTRL | shift::ALT;
     void queueKey(const Queued& q) {
@@ -299,7 +298,7 @@ private:
     };
     Mouse mouse_;
 
-    KeyQueue<Queued> keys_;
+    KeyQueue keys_;
     std::uint8_t liveShift_ = 0;  // Shift, Ctrl and Alt as the frontend last set them
     bool keyFlagsShown_ = false;  // the flag byte shows a read key's shift keys
     Frontend* frontend_ = nullptr;

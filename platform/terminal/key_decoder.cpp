@@ -706,32 +706,42 @@ std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, std::vector<
         if (!final && s.size() < PASTE_END.size() && PASTE_END.substr(0, s.size()) == s) return 0;
     }
     const auto b = static_cast<std::uint8_t>(s[0]);
-    if (b >= 0x20 && b < 0x7F) {
-        // Most of a paste: printable ASCII, each byte the key it is typed with, taken in
-        // one go up to the next byte of any other kind.
-        static const std::array<std::uint16_t, 0x80> WORDS = [] {
-            std::array<std::uint16_t, 0x80> words{};
-            for (unsigned c = 0x20; c < 0x7F; ++c)
-                words[c] = pc::charKeystroke(static_cast<char>(c), {}).value_or(0);
-            return words;
-        }();
+    if ((b >= 0x20 && b < 0x7F) || b == 0x0D || b == 0x0A || b == 0x09) {
+        // Most of a paste: printable ASCII and line breaks, each byte the key it is typed
+        // with, taken in one go up to the next byte of any other kind and added to the
+        // run of such keys the output ends with. A line break of any kind is one Enter.
+        auto* run = out.empty() ? nullptr : std::get_if<PastedKeys>(&out.back());
+        auto keys = [&]() -> std::string& {
+            if (!run) {
+                run = &std::get<PastedKeys>(out.emplace_back(PastedKeys{}));
+                run->characters.reserve(s.size());  // the most this read can add
+            }
+            return run->characters;
+        };
         std::size_t n = 0;
-        for (; n < s.size(); ++n) {
-            const auto c = static_cast<std::uint8_t>(s[n]);
-            if (c < 0x20 || c >= 0x7F) break;
-            if (WORDS[c]) out.push_back(KeyInput{WORDS[c], 0});
+        while (n < s.size()) {
+            std::size_t printable = n;
+            while (printable < s.size() && static_cast<std::uint8_t>(s[printable]) >= 0x20 &&
+                   static_cast<std::uint8_t>(s[printable]) < 0x7F)
+                ++printable;
+            if (printable > n) {
+                keys().append(s.data() + n, printable - n);
+                pasteAfterCr_ = false;
+                n = printable;
+                continue;
+            }
+            const char c = s[n];
+            if (c == '\r' || c == '\t' || (c == '\n' && !pasteAfterCr_)) keys().push_back(c == '\n' ? '\r' : c);
+            else if (c != '\n') break;
+            pasteAfterCr_ = c == '\r';
+            ++n;
         }
-        pasteAfterCr_ = false;
         return n;
     }
-    const bool afterCr = pasteAfterCr_;
-    pasteAfterCr_ = b == 0x0D;
-    // Pasted text is characters, not commands: a line break of any kind is one Enter, and
-    // the control bytes go into the text as the bytes they are.
+    pasteAfterCr_ = false;
+    // Pasted text is characters, not commands: the control bytes go into the text as the
+    // bytes they are.
     switch (b) {
-    case 0x0D: emit(pc::keystroke(Key::Enter, {}), {}, out); return 1;
-    case 0x0A: if (!afterCr) emit(pc::keystroke(Key::Enter, {}), {}, out); return 1;
-    case 0x09: emit(pc::keystroke(Key::Tab, {}), {}, out); return 1;
     case 0x1B: emit(pc::keystroke(Key::Esc, {}), {}, out); return 1;
     case 0x7F: emit(pc::keystroke(Key::Backspace, {false, true, false}), {}, out); return 1;
     case 0x00: case 0x08: return 1;  // would be no character, or a deletion
@@ -791,14 +801,21 @@ std::size_t KeyDecoder::decodeOne(std::string_view s, bool final, std::vector<In
 }
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<Input>& out) {
-    pending_.append(bytes);
+    // Bytes held back from before go in front; without them the bytes are read where they
+    // lie, and only an incomplete end is kept.
+    const bool held = !pending_.empty();
+    if (held) pending_.append(bytes);
+    const std::string_view s = held ? std::string_view(pending_) : bytes;
     std::size_t at = 0;
-    while (at < pending_.size()) {
-        const std::size_t n = decodeOne(std::string_view(pending_).substr(at), false, out);
+    while (at < s.size()) {
+        const std::size_t n = decodeOne(s.substr(at), false, out);
         if (n == 0) break;
         at += n;
     }
-    pending_.erase(0, at);
+    if (held)
+        pending_.erase(0, at);
+    else
+        pending_.assign(bytes.substr(at));
 }
 
 void KeyDecoder::flush(std::vector<Input>& out) {
@@ -808,6 +825,21 @@ void KeyDecoder::flush(std::vector<Input>& out) {
         at += n ? n : 1;
     }
     pending_.clear();
+}
+
+std::vector<Input> keyByKey(const std::vector<Input>& inputs) {
+    std::vector<Input> keys;
+    const auto& words = pc::plainKeystrokes();
+    for (const Input& in : inputs) {
+        const auto* run = std::get_if<PastedKeys>(&in);
+        if (!run) {
+            keys.push_back(in);
+            continue;
+        }
+        for (const char c : run->characters)
+            keys.emplace_back(std::in_place_type<KeyInput>, words[static_cast<std::uint8_t>(c) & 0x7F], std::uint8_t{0});
+    }
+    return keys;
 }
 
 }  // namespace platform::terminal

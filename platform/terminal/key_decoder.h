@@ -48,7 +48,20 @@ struct Reply {
     bool operator==(const Reply&) const = default;
 };
 
-using Input = std::variant<KeyInput, ShiftInput, Notice, Reply, MouseInput>;
+// Keys of a paste that each type one ASCII byte by themselves: the printable characters,
+// Enter (as CR) and Tab (as HT), in the order they were pasted. Most of a paste arrives
+// so, a run to a read rather than an input to a key; each byte is the key
+// pc::plainKeystrokes gives for it, struck with no shift key.
+struct PastedKeys {
+    std::string characters;
+    bool operator==(const PastedKeys&) const = default;
+};
+
+using Input = std::variant<KeyInput, ShiftInput, Notice, Reply, MouseInput, PastedKeys>;
+
+// The inputs with the keys of every PastedKeys spelled out, one KeyInput each: what
+// they stand for to a reader that takes a key at a time.
+std::vector<Input> keyByKey(const std::vector<Input>& inputs);
 
 class KeyDecoder {
 public:

@@ -276,6 +276,15 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
                 pc.setShiftKeys(0, HELD);
                 heldUntil_.reset();
             }
+        } else if (const auto* run = std::get_if<PastedKeys>(&in)) {
+            if (keyLog_) {
+                for (const char c : run->characters)
+                    std::fprintf(keyLog_, "%04X 00\n", pc::plainKeystrokes()[static_cast<std::uint8_t>(c) & 0x7F]);
+                std::fflush(keyLog_);
+            }
+            if (tooSmall_) continue;
+            pc.pushPastedKeys(run->characters, paste_);
+            fed = true;
         } else if (const auto* s = std::get_if<ShiftInput>(&in)) {
             pc.setShiftKeys(s->flags, s->mask);
             fed = true;
@@ -392,7 +401,6 @@ bool Terminal::waitForInput(pc::Pc& pc) {
             if (n > 0) {
                 if (console_) pollConsoleShift(pc);
                 std::vector<Input> inputs;
-                inputs.reserve(static_cast<std::size_t>(n));  // a paste's bytes are a key each
                 decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), inputs);
                 fed |= apply(pc, inputs);
                 escapeDeadline_ = Clock::now() + ESCAPE_WAIT;

@@ -228,7 +228,7 @@ bool Window::paste(pc::Pc& pc, bool selection) {
     SDL_free(text);
     if (++paste_ == 0) paste_ = 1;  // 0 is a typed key's
     bool fed = false;
-    for (const terminal::Input& in : inputs)
+    for (const terminal::Input& in : terminal::keyByKey(inputs))
         if (const auto* k = std::get_if<terminal::KeyInput>(&in))
             fed |= pushKey(pc, k->word, k->held, k->character, paste_);
     return fed;

@@ -185,10 +185,11 @@ Headless& Headless::burst(std::string_view text) {
     return *this;
 }
 
-Headless& Headless::queue(std::string_view names) {
+Headless& Headless::queue(std::string_view names, bool pasted) {
     Headless scratch;
     scratch.keys(names);
     Burst b;
+    b.pasted = pasted;
     for (const Event& e : scratch.script_) {
         b.words.push_back(std::get<KeyEvent>(e).word);
         b.characters.push_back(std::get<KeyEvent>(e).character);

@@ -49,8 +49,9 @@ public:
     Headless& typeCharacters(std::string_view utf8);
     // All the text's characters at once, as a paste would queue them.
     Headless& burst(std::string_view text);
-    // Keys by name as keys() reads them, all queued at once.
-    Headless& queue(std::string_view names);
+    // Keys by name as keys() reads them, all queued at once; `pasted`: as one paste from
+    // the terminal, each key carrying the paste's number.
+    Headless& queue(std::string_view names, bool pasted = false);
     // All the text's characters at once as one paste from the terminal: each key carries
     // the paste's own number. '\r' is a line break, as the terminal passes every kind.
     Headless& paste(std::string_view text);

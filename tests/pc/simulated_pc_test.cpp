@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+#include <string>
 
 #include "platform/bios_data.h"
 #include "platform/host/memory_blocks.h"
@@ -230,6 +232,80 @@ TEST(SimulatedPc, ALongQueueTakenInPiecesWhileKeysArriveKeepsItsOrder) {
     Registers r{0x1000};
     pc.keyboard(r);
     EXPECT_EQ(r.cx, next + 1) << "the head is the first key not taken";
+}
+
+// A paste's keys queued as runs of bytes read back, looked at and taken exactly as the same
+// keys queued one by one, typed keys and keys beyond ASCII between them, however the reader
+// takes and looks at them while more arrive.
+TEST(SimulatedPc, PastedRunsAreTheKeysQueuedOneByOne) {
+    const auto& words = platform::pc::plainKeystrokes();
+    Pc runs, keys;
+    std::mt19937 rng(7);
+    std::uint16_t paste = 1;
+    const std::string pasteBytes = "ab \r\tZ~";
+    for (int step = 0; step < 4000; ++step) {
+        switch (rng() % 6) {
+        case 0: {  // a piece of a paste, the same paste or the next
+            if (rng() % 3 == 0) ++paste;
+            std::string piece;
+            for (unsigned i = rng() % 300; i > 0; --i) piece += pasteBytes[rng() % pasteBytes.size()];
+            runs.pushPastedKeys(piece, paste);
+            for (const char c : piece) keys.pushPastedKey(words[static_cast<std::uint8_t>(c)], paste);
+            break;
+        }
+        case 1:  // a typed key, or a pasted key beyond ASCII
+            if (rng() % 2) {
+                runs.pushKey(0x1E61, 0);
+                keys.pushKey(0x1E61, 0);
+            } else {
+                runs.pushPastedKey(0x0082, paste, U'\u00e9');
+                keys.pushPastedKey(0x0082, paste, U'\u00e9');
+            }
+            break;
+        case 2: {  // several taken at once
+            const auto n = static_cast<std::uint16_t>(rng() % 400);
+            Registers a{static_cast<std::uint16_t>(platform::keyboard_bios::TAKE_QUEUED << 8), 0, n}, b = a;
+            runs.keyboard(a);
+            keys.keyboard(b);
+            ASSERT_EQ(a.cx, b.cx) << step;
+            break;
+        }
+        case 3:  // one taken, when one waits
+            if (runs.keysWaiting()) {
+                Registers a{0x1000}, b{0x1000};
+                runs.keyboard(a);
+                keys.keyboard(b);
+                ASSERT_EQ(a.ax, b.ax) << step;
+                ASSERT_EQ(a.cx, b.cx) << step;
+            }
+            break;
+        case 4: {  // looked at from somewhere on
+            const std::size_t skip = rng() % (runs.keysWaiting() + 2);
+            platform::Bios::QueuedKey a[64], b[64];
+            const std::size_t n = runs.peekQueuedKeys(skip, a, std::size(a));
+            ASSERT_EQ(n, keys.peekQueuedKeys(skip, b, std::size(b))) << step;
+            for (std::size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(a[i].word, b[i].word) << step;
+                ASSERT_EQ(a[i].paste, b[i].paste) << step;
+                ASSERT_EQ(a[i].character, b[i].character) << step;
+            }
+            break;
+        }
+        default: {  // the bytes of the paste's keys from somewhere on
+            const std::size_t skip = rng() % (runs.keysWaiting() + 2);
+            const std::uint16_t of = static_cast<std::uint16_t>(paste - rng() % 2);
+            char a[700], b[700];
+            const std::size_t max = 1 + rng() % sizeof a;
+            const std::size_t n = runs.peekPastedCharacters(skip, of, a, max);
+            ASSERT_EQ(n, keys.peekPastedCharacters(skip, of, b, max)) << step;
+            ASSERT_EQ(std::string(a, n), std::string(b, n)) << step;
+            break;
+        }
+        }
+        ASSERT_EQ(runs.keysWaiting(), keys.keysWaiting()) << step;
+        ASSERT_EQ(runs.shiftFlags(), keys.shiftFlags()) << step;
+        ASSERT_EQ(runs.keyCharacter(), keys.keyCharacter()) << step;
+    }
 }
 
 TEST(Keystrokes, BiosWordsOfTheEnhancedKeyboard) {

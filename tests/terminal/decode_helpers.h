@@ -22,7 +22,7 @@ inline Decoded decode(std::string_view bytes, platform::terminal::KeyDecoder dec
     Decoded d;
     decoder.feed(bytes, d.all);
     decoder.flush(d.all);
-    for (const auto& in : d.all)
+    for (const auto& in : platform::terminal::keyByKey(d.all))
         if (const auto* k = std::get_if<platform::terminal::KeyInput>(&in)) d.keys.push_back(*k);
     return d;
 }

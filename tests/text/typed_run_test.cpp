@@ -64,8 +64,8 @@ std::string runFrom(const Start& st, const std::function<void(Headless&)>& scrip
     return h.everything();
 }
 
-std::string runKeys(const Start& st, const std::string& keys) {
-    return runFrom(st, [&](Headless& h) { h.queue(keys); });
+std::string runKeys(const Start& st, const std::string& keys, bool pasted = false) {
+    return runFrom(st, [&](Headless& h) { h.queue(keys, pasted); });
 }
 
 // The keys of a run as key names: typed characters (Tab, Enter, Ctrl-Enter's LF, Esc,
@@ -227,8 +227,11 @@ TEST(TypedRun, EndsAsTheSameKeysOneByOne) {
                       (charset == core::Charset::Utf8 ? ", UTF-8" : "") +
                       ", text \"" + shown(st.textWithCursor) +
                       "\", before \"" + st.before + "\", keys " + keys;
-        const std::string together = runKeys(st, keys);
-        const std::string oneByOne = runKeys(st, onePerKey(keys));
+        // Every other case as a paste: its keys that type one ASCII byte are read as bytes.
+        const bool pasted = seed % 2 == 1;
+        if (pasted) nameTheCase += " (pasted)";
+        const std::string together = runKeys(st, keys, pasted);
+        const std::string oneByOne = runKeys(st, onePerKey(keys), pasted);
         ASSERT_EQ(together, oneByOne) << nameTheCase;
     }
     std::signal(SIGABRT, SIG_DFL);
