@@ -1,6 +1,7 @@
 #include "core/typed_run.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/keyboard.h"
 #include "core/line_rules.h"
 #include "core/text_buffer.h"
+#include "platform/ascii_runs.h"
 #include "platform/code_page_437.h"
 
 namespace core {
@@ -66,6 +68,26 @@ struct PastedBytes {
     KeyCode operator[](std::size_t i) const { return {static_cast<std::uint8_t>(bytes[i]), false, paste}; }
     PastedBytes operator+(std::size_t i) const { return {bytes + i, paste}; }
 };
+
+// A key that types one byte of ASCII, from 20h on, by itself.
+constexpr bool oneByte(const KeyCode& k) { return k.character == 0 && k.code >= 0x20 && k.code < 0x80; }
+
+// Where the run of keys from `from` on that each type one byte of ASCII ends, and those
+// bytes copied out.
+std::size_t oneByteRunEnd(const KeyCode* keys, std::size_t from, std::size_t n) {
+    while (from < n && oneByte(keys[from])) ++from;
+    return from;
+}
+std::size_t oneByteRunEnd(PastedBytes keys, std::size_t from, std::size_t n) {
+    // A paste's byte is printable ASCII, CR or HT.
+    return from + platform::printableAsciiRun(keys.bytes + from, n - from);
+}
+void copyCodes(const KeyCode* keys, std::size_t from, std::size_t to, std::uint8_t* out) {
+    for (std::size_t k = from; k < to; ++k) *out++ = keys[k].code;
+}
+void copyCodes(PastedBytes keys, std::size_t from, std::size_t to, std::uint8_t* out) {
+    std::memcpy(out, keys.bytes + from, to - from);
+}
 
 // typeRun for keys given as KeyCodes or as PastedBytes.
 template <typename Keys>
@@ -128,18 +150,16 @@ void typeKeys(Keys keys, std::size_t n) {
         else
             bookmarkSet = false;
     };
-    const auto oneByte = [](const KeyCode& k) { return k.character == 0 && k.code >= 0x20 && k.code < 0x80; };
     for (std::size_t i = 0; i < n; ++i) {
         const KeyCode key = keys[i];
         if (oneByte(key) && (i == 0 ? firstMode : laterMode)) {
             // Most of a paste: printable bytes inserted one after another, a bookmark at
             // or behind the cursor moving on with each.
-            std::size_t j = i + 1;
-            while (j < n && oneByte(keys[j]) && laterMode) ++j;
+            const std::size_t j = laterMode ? oneByteRunEnd(keys, i + 1, n) : i + 1;
             inserted(start + typed.size(), j - i);
             const std::size_t at = typed.size();
             typed.resize(at + (j - i));
-            for (std::size_t k = i; k < j; ++k) typed[at + k - i] = keys[k].code;
+            copyCodes(keys, i, j, typed.data() + at);
             characters += j - i;
             peak = std::max(peak, old.end - consumed + typed.size());
             i = j - 1;

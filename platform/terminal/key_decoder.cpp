@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/ascii_runs.h"
 #include "platform/terminal/cp437.h"
 
 namespace platform::terminal {
@@ -720,10 +721,7 @@ std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, std::vector<
         };
         std::size_t n = 0;
         while (n < s.size()) {
-            std::size_t printable = n;
-            while (printable < s.size() && static_cast<std::uint8_t>(s[printable]) >= 0x20 &&
-                   static_cast<std::uint8_t>(s[printable]) < 0x7F)
-                ++printable;
+            const std::size_t printable = n + printableAsciiRun(s.data() + n, s.size() - n);
             if (printable > n) {
                 keys().append(s.data() + n, printable - n);
                 pasteAfterCr_ = false;
