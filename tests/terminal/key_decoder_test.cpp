@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/ascii_runs.h"
 #include "tests/terminal/decode_helpers.h"
 
 namespace {
@@ -309,6 +310,21 @@ TEST(Paste, PrintableRunsAreTheKeysTypedWhereverTheBytesAreCut) {
             }
         EXPECT_EQ(words, expected) << "pieces of " << piece;
     }
+}
+
+// The run of printable ASCII ends at the first byte outside 20h to 7Eh, wherever it stands
+// among the eight bytes looked at together.
+TEST(Paste, APrintableRunEndsAtItsFirstOtherByteWhereverItStands) {
+    for (const unsigned char other : {0x00, 0x09, 0x0D, 0x1F, 0x7F, 0x80, 0xC3, 0xFF})
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string bytes(19, 'x');
+            bytes[0] = ' ';
+            bytes[18] = '~';
+            bytes[at] = static_cast<char>(other);
+            EXPECT_EQ(platform::printableAsciiRun(bytes.data(), bytes.size()), at) << int{other} << " at " << at;
+            EXPECT_EQ(platform::printableAsciiRun(bytes.data(), at), at) << "the run cut at the byte";
+        }
+    EXPECT_EQ(platform::printableAsciiRun(" !~}", 4), 4u);
 }
 
 TEST(LinuxConsole, ModifiersComeFromTheShiftStateReadWithTheKey) {
