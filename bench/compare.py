@@ -18,7 +18,11 @@ so that every editor finds them in the page cache. For each editor and file it m
                 last line shows
 
 and prints one table with VEK's figures as ratios to the best peer's, and the typed key
-beside a plain memmove of the whole text. bench/compare installs what this needs and
+beside a plain memmove of the whole text. Keys, pastes and looks at the pane go through
+one tmux client in control mode, kept for the run, and the pane is looked at every tenth
+of a millisecond: what a step costs tmux and the terminal's two directions (well under a
+millisecond) is all the figures share. Each editor is still started by a tmux process of
+its own. bench/compare installs what this needs and
 builds VEK first; see bench/README.md.
 
     compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,neovim,...]
@@ -142,16 +146,77 @@ def read_through(path):
             pass
 
 
+def tmux_word(arg):
+    """An argument as tmux's command parser takes it whole: quoted unless it is plain."""
+    if arg and all(c.isalnum() or c in "-_./:=#{}" for c in arg) and not arg.startswith("#"):
+        return arg
+    return "'" + arg.replace("'", "'\\''") + "'"
+
+
+class Control:
+    """One tmux client in control mode, kept for the whole run: a command is a line written
+    to it and its answer read back, where a tmux process per command took 2 to 3 ms. So a
+    look at the pane costs a few hundredths of a millisecond, and the figures are no longer
+    rounded to the few milliseconds that starting a process took."""
+
+    def __init__(self, base, env):
+        self.proc = subprocess.Popen(base + ["-C", "attach-session", "-t", "hold"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, env=env, bufsize=0)
+        self.pending = b""
+        # What the attach itself answers comes first: read up to the answer of a marker.
+        while "vek-ready" not in self.call("display-message", "-p", "vek-ready", check=False):
+            pass
+
+    def line(self):
+        while b"\n" not in self.pending:
+            data = os.read(self.proc.stdout.fileno(), 1 << 16)
+            if not data:
+                raise RuntimeError("the tmux control client ended")
+            self.pending += data
+        line, self.pending = self.pending.split(b"\n", 1)
+        return line.decode(errors="replace")
+
+    def call(self, *args, check=True):
+        self.proc.stdin.write((" ".join(tmux_word(a) for a in args) + "\n").encode())
+        # Notifications (%output, %session-changed, ...) stand outside the %begin ... %end
+        # (or %error) block of the command's answer, whose guard lines carry its number.
+        while True:
+            head = self.line()
+            if head.startswith("%begin "):
+                break
+        number = head.split()[2]
+        out = []
+        while True:
+            line = self.line()
+            words = line.split()
+            if len(words) >= 3 and words[0] in ("%end", "%error") and words[2] == number:
+                if words[0] == "%error" and check:
+                    raise RuntimeError(f"tmux {' '.join(args)}: {' '.join(out)}")
+                return "\n".join(out) + ("\n" if out else "")
+            out.append(line)
+
+    def close(self):
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        self.proc.wait()
+
+
 class Tmux:
     def __init__(self, name, columns, rows, env):
         self.base = ["tmux", "-L", name, "-f", "/dev/null"]
         self.columns, self.rows, self.env = columns, rows, env
+        self.control = None
         # A session that only holds the server up, so no run pays for its start.
         self.call("new-session", "-d", "-s", "hold", "-x", str(columns), "-y", str(rows), "sleep", "1000000")
         self.call("set-option", "-g", "default-terminal", env["TERM"])
         self.call("set-option", "-g", "escape-time", "0")
+        self.control = Control(self.base, env)
 
     def call(self, *args, capture=False):
+        if self.control:
+            return self.control.call(*args, check=not capture)
         r = subprocess.run(self.base + list(args), env=self.env, capture_output=True, text=True)
         if r.returncode != 0 and not capture:
             raise RuntimeError(f"tmux {' '.join(args)}: {r.stderr.strip()}")
@@ -159,10 +224,15 @@ class Tmux:
 
     def start(self, session, argv, cwd):
         # In the files' directory: what an editor leaves beside its file (an autosave, a
-        # swap file) goes where the restore between starts clears it.
-        out = self.call("new-session", "-d", "-s", session, "-x", str(self.columns), "-y", str(self.rows),
-                        "-c", cwd, "-P", "-F", "#{pane_pid}", "--", *argv)
-        return int(out.strip())
+        # swap file) goes where the restore between starts clears it. Started by a tmux
+        # process of its own as before, with the run's environment, so that the first
+        # screen is timed as it always was.
+        r = subprocess.run(self.base + ["new-session", "-d", "-s", session, "-x", str(self.columns),
+                                        "-y", str(self.rows), "-c", cwd, "-P", "-F", "#{pane_pid}", "--", *argv],
+                           env=self.env, capture_output=True, text=True)
+        if r.returncode != 0:
+            raise RuntimeError(f"tmux new-session: {r.stderr.strip()}")
+        return int(r.stdout.strip())
 
     def screen(self, session):
         return self.call("capture-pane", "-p", "-t", session, capture=True)
@@ -183,6 +253,8 @@ class Tmux:
 
     def shut_down(self):
         subprocess.run(self.base + ["kill-server"], env=self.env, capture_output=True)
+        if self.control:
+            self.control.close()
 
 
 def alive(pid):
@@ -216,7 +288,7 @@ def wait_for(tmux, session, pid, text, since, timeout=TIMEOUT):
             raise Skip("the editor ended")
         if time.perf_counter() - since > timeout:
             raise Skip(f"nothing after {timeout:.0f} s")
-        time.sleep(0.001)
+        time.sleep(0.0001)
 
 
 def end_process(tmux, session, pid):
@@ -353,6 +425,8 @@ def run_editor(tmux, editor, vek, path, size, runs, idle, state, paste):
 
 
 def shown_time(t):
+    if t < 0.01:
+        return f"{t * 1000:.2f} ms"
     return f"{t * 1000:.0f} ms" if t < 10 else f"{t:.1f} s"
 
 

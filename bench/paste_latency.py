@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A paste's own time in VEK and in its peers, without a terminal emulator in between.
 
-bench/compare sees a paste through tmux: its floor (a tmux client started for the paste, a
-capture-pane process for every look) is near 5 ms, and editors that answer in well under a
-millisecond tie there. This starts each editor on a pseudo-terminal of its own, on the same
+bench/compare sees a paste through tmux, whose own part (the paste written to the pane,
+the editor's answer parsed, the looks at the pane) is most of what it measures. This
+starts each editor on a pseudo-terminal of its own, on the same
 generated text, and takes the time from the write of a bracketed paste of 10 000 characters
 (the one of bench/compare) at the start of the text until the last byte the editor writes
 for it (nothing more for 50 ms after it). The editors take turns, so that all meet the
