@@ -13,6 +13,7 @@ namespace character {
 inline constexpr std::uint8_t BACKSPACE = 0x08;
 inline constexpr std::uint8_t ENTER = 0x0D;
 inline constexpr std::uint8_t ESC = 0x1B;
+inline constexpr std::uint8_t TAB = 0x09;
 }  // namespace character
 
 // The scan codes of extended keys.
@@ -44,7 +45,7 @@ void addQueuedTypedKeys(std::vector<KeyCode>& keys);
 // printable character, Enter, Tab.
 constexpr bool typesPastedByte(KeyCode k) {
     return k.pasted() && !k.extended && k.character == 0 &&
-           ((k.code >= 0x20 && k.code < 0x7F) || k.code == character::ENTER || k.code == 0x09);
+           ((k.code >= 0x20 && k.code < 0x7F) || k.code == character::ENTER || k.code == character::TAB);
 }
 // The keys of paste `paste` queued now that each type one ASCII byte by themselves, up to
 // the first that does not, added to `bytes` as those bytes; they stay queued. Never waits

@@ -38,6 +38,10 @@ public:
     // A key of paste `paste` for each byte, the key plainKeystrokes gives for it.
     void pushRun(std::string_view bytes, std::uint16_t paste) {
         if (bytes.empty()) return;
+        if (bytes_.size() + bytes.size() > RUN_BYTES) {  // past what a run's place can say: key by key
+            for (const char c : bytes) push_back({plainKeystrokes()[static_cast<std::uint8_t>(c) & 0x7F], false, 0, paste});
+            return;
+        }
         if (bytes_.size() + bytes.size() > bytes_.capacity() || entries_.size() == entries_.capacity()) makeRoom();
         // The same paste's run goes on where the last one ends.
         Entry* last = entries_.size() > head_ ? &entries_.back() : nullptr;
@@ -180,6 +184,7 @@ private:
             if (entries_[i].runLength) entries_[i].runAt -= taken;
     }
 
+    static constexpr std::size_t RUN_BYTES = 0xFFFFFFFFu;  // the most bytes_ may hold
     // Where the last reader stopped; entries only added since keep it right.
     struct Found {
         bool valid = false;

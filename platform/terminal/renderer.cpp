@@ -11,12 +11,28 @@ namespace {
 
 constexpr std::string_view CSI = "\x1b[";
 
+void appendNumber(std::string& out, int n) {
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* p = end;
+    do {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    out.append(p, end);
+}
+
 void appendCup(std::string& out, int row, int column) {
     out += CSI;
-    out += std::to_string(row + 1);
+    appendNumber(out, row + 1);
     out += ';';
-    out += std::to_string(column + 1);
+    appendNumber(out, column + 1);
     out += 'H';
+}
+
+// A cell the terminal shows as one byte of ASCII, a blank (00h or 20h) as a space.
+bool plainCell(pc::Cell cell, char32_t character) {
+    return character == 0 && (cell.character == 0 || (cell.character >= 0x20 && cell.character < 0x7F));
 }
 
 // Whether the terminal draws c in one cell. wcwidth answers after the C library knows
@@ -155,31 +171,53 @@ std::string Renderer::frame(const pc::Pc& pc) {
     const pc::Pc::ShownPage page = pc.shownPage();
     const int stride = pc.columns();
     for (int r = 0; r < rows_; ++r) {
+        pc::Cell* shownRow = shown_.data() + static_cast<std::size_t>(r * columns_);
+        char32_t* shownRowCharacters = shownCharacters_.data() + static_cast<std::size_t>(r * columns_);
+        const std::uint8_t* pageRow = page.cells ? page.cells + 2 * static_cast<std::size_t>(r * stride) : nullptr;
+        const char32_t* pageRowCharacters = page.cells ? page.characters + static_cast<std::size_t>(r * stride) : nullptr;
         for (int c = 0; c < columns_; ++c) {
             pc::Cell now;
             char32_t character;
-            if (page.cells) {
-                const auto i = static_cast<std::size_t>(r * stride + c);
-                now = {page.cells[2 * i], page.cells[2 * i + 1]};
-                character = page.characters[i];
+            if (pageRow) {
+                now = {pageRow[2 * c], pageRow[2 * c + 1]};
+                character = pageRowCharacters[c];
             } else {
                 now = pc.cell(r, c);
                 character = pc.cellCharacter(r, c);
             }
-            const auto at = static_cast<std::size_t>(r * columns_ + c);
-            pc::Cell& was = shown_[at];
-            // A blank shows the same whichever of 00h and 20h it holds.
-            const auto glyph = [](std::uint8_t ch) { return ch == 0 ? std::uint8_t{' '} : ch; };
-            if (!full && glyph(now.character) == glyph(was.character) &&
-                now.attribute == was.attribute && character == shownCharacters_[at])
+            pc::Cell& was = shownRow[c];
+            if (!full && now.attribute == was.attribute && character == shownRowCharacters[c] &&
+                (now.character == was.character ||
+                 // A blank shows the same whichever of 00h and 20h it holds.
+                 (now.character | was.character) == 0x20))
                 continue;
             if (!changed && cursor_.visible && !options_.synchronizedOutput) {
                 cells += "\x1b[?25l";  // no cursor running over the cells being drawn
                 cursor_.visible = false;
             }
             changed = true;
+            // A few unchanged cells since the last one drawn, plain and in the colours the
+            // terminal is set to: written again, which takes fewer bytes than moving the
+            // terminal's cursor past them.
+            if (!full && r == writeRow_ && writeColumn_ >= 0 && c > writeColumn_ && c - writeColumn_ <= 4) {
+                bool plain = true;
+                for (int k = writeColumn_; k < c && plain; ++k)
+                    plain = shownRow[k].attribute == attribute_ && plainCell(shownRow[k], shownRowCharacters[k]);
+                if (plain) {
+                    for (int k = writeColumn_; k < c; ++k)
+                        cells += shownRow[k].character == 0 ? ' ' : static_cast<char>(shownRow[k].character);
+                    writeColumn_ = c;
+                }
+            }
             was = now;
-            shownCharacters_[at] = character;
+            shownRowCharacters[c] = character;
+            // Most cells: ASCII right after the last one, in the colours set.
+            if (r == writeRow_ && c == writeColumn_ && now.attribute == attribute_ && character == 0 &&
+                now.character >= 0x20 && now.character < 0x7F && c + 1 < termColumns_) {
+                cells += static_cast<char>(now.character);
+                writeColumn_ = c + 1;
+                continue;
+            }
             drawCell(cells, r, c, now, character);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <random>
 #include <string>
 
 #include "platform/pc/pc.h"
@@ -144,6 +145,35 @@ TEST(Renderer, AFrameHoldsOnlyTheCellsThatChanged) {
     // A blank is a blank, whether it is 00h or 20h.
     put(pc, 3, 11, 0x00, 0x07);
     EXPECT_EQ(r.frame(pc), "");
+}
+
+// Frames after random changes, runs of them with a few cells between left as they were
+// (which the renderer may write again rather than move the cursor past): the terminal
+// ends showing the page, every cell.
+TEST(Renderer, FramesOfRandomChangesLeaveThePageOnTheTerminal) {
+    Pc pc;
+    pc.setTextSize(80, 25);
+    Renderer r(RenderOptions{});
+    r.setTerminalSize(80, 25);
+    Screen s(80, 25);
+    std::mt19937 rng(11);
+    const std::uint8_t bytes[] = {'a', 'b', ' ', 0x00, 'x', 0xB0, '~'};
+    const std::uint8_t attributes[] = {0x07, 0x1F, 0x70};
+    for (int frame = 0; frame < 300; ++frame) {
+        for (int change = rng() % 6; change >= 0; --change) {
+            const int row = static_cast<int>(rng() % 25);
+            int column = static_cast<int>(rng() % 80);
+            for (int n = 1 + rng() % 12; n > 0 && column < 80; --n, column += 1 + static_cast<int>(rng() % 4))
+                put(pc, row, column, bytes[rng() % std::size(bytes)], attributes[rng() % std::size(attributes)]);
+        }
+        s.feed(r.frame(pc));
+        ASSERT_TRUE(s.foreign.empty()) << frame;
+        for (int row = 0; row < 25; ++row)
+            for (int column = 0; column < 80; ++column)
+                ASSERT_EQ(s.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+                          glyphOf(pc.cell(row, column).character))
+                    << "frame " << frame << ", row " << row << ", column " << column;
+    }
 }
 
 TEST(Renderer, ColoursAtEachDepth) {
