@@ -1,6 +1,6 @@
 // One full repaint of the window, the status line and the bar included, in the smallest
 // usual screen and the largest the PC can show; and the terminal's frame of a screen whose
-// every row changed (a paste near the top moves every line down).
+// every row changed (a paste near the top moves every line down) and of one typed character.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -29,15 +29,18 @@ void fullRepaint(benchmark::State& state) {
     state.SetLabel(std::to_string(columns) + "x" + std::to_string(rows));
 }
 
-void terminalFrameOfMovedLines(benchmark::State& state) {
+// The frame after every line moved one down (a paste near the top) with 0, after one
+// character typed with 1.
+void terminalFrame(benchmark::State& state) {
     platform::pc::Pc pc;
     const int columns = pc.columns(), rows = pc.rows();
     // Two pictures of typical lines, the second one line further on, white on blue.
     const std::string text = bench::typicalText(4096);
     std::vector<std::uint16_t> pictures[2];
+    const bool oneCharacter = state.range(0) == 1;
     for (int shift = 0; shift < 2; ++shift) {
         std::size_t at = 0;
-        for (int line = 0; line < shift; ++line) at = text.find('\n', at) + 1;
+        for (int line = 0; line < shift && !oneCharacter; ++line) at = text.find('\n', at) + 1;
         for (int r = 0; r < rows; ++r) {
             const std::size_t end = text.find('\r', at);
             for (int c = 0; c < columns; ++c) {
@@ -46,6 +49,7 @@ void terminalFrameOfMovedLines(benchmark::State& state) {
             }
             at = end + 2;
         }
+        if (oneCharacter && shift == 1) pictures[1][5 * static_cast<std::size_t>(columns) + 7] ^= 0x01;
     }
     platform::terminal::Renderer renderer({});
     renderer.setTerminalSize(columns, rows);
@@ -65,5 +69,5 @@ void terminalFrameOfMovedLines(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(terminalFrameOfMovedLines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(terminalFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(fullRepaint)->Args({80, 25})->Args({255, 60})->Unit(benchmark::kMicrosecond);

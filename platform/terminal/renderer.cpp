@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstring>
 #include <cwchar>
 
 #include "platform/terminal/cp437.h"
@@ -175,6 +176,12 @@ std::string Renderer::frame(const pc::Pc& pc) {
         char32_t* shownRowCharacters = shownCharacters_.data() + static_cast<std::size_t>(r * columns_);
         const std::uint8_t* pageRow = page.cells ? page.cells + 2 * static_cast<std::size_t>(r * stride) : nullptr;
         const char32_t* pageRowCharacters = page.cells ? page.characters + static_cast<std::size_t>(r * stride) : nullptr;
+        // A row the terminal holds as it is (most rows of most frames).
+        static_assert(sizeof(pc::Cell) == 2, "a cell as the page holds it: character, attribute");
+        const auto width = static_cast<std::size_t>(columns_);
+        if (!full && pageRow && std::memcmp(pageRow, shownRow, 2 * width) == 0 &&
+            std::memcmp(pageRowCharacters, shownRowCharacters, width * sizeof(char32_t)) == 0)
+            continue;
         for (int c = 0; c < columns_; ++c) {
             pc::Cell now;
             char32_t character;
