@@ -835,7 +835,7 @@ std::vector<Input> keyByKey(const std::vector<Input>& inputs) {
             continue;
         }
         for (const char c : run->characters)
-            keys.emplace_back(std::in_place_type<KeyInput>, words[static_cast<std::uint8_t>(c) & 0x7F], std::uint8_t{0});
+            keys.emplace_back(std::in_place_type<KeyInput>, KeyInput{words[static_cast<std::uint8_t>(c) & 0x7F], 0});
     }
     return keys;
 }
