@@ -39,7 +39,7 @@ public:
     void pushRun(std::string_view bytes, std::uint16_t paste) {
         if (bytes.empty()) return;
         if (bytes_.size() + bytes.size() > RUN_BYTES) {  // past what a run's place can say: key by key
-            for (const char c : bytes) push_back({plainKeystrokes()[static_cast<std::uint8_t>(c) & 0x7F], false, 0, paste});
+            for (const char c : bytes) push_back({plainKeystroke(c), false, 0, paste});
             return;
         }
         if (bytes_.size() + bytes.size() > bytes_.capacity() || entries_.size() == entries_.capacity()) makeRoom();
@@ -153,8 +153,7 @@ private:
 
     Key keyOf(const Entry& e, std::size_t k) const {
         if (!e.runLength) return e.key();
-        const auto byte = static_cast<std::uint8_t>(bytes_[e.runAt + k]);
-        return {plainKeystrokes()[byte & 0x7F], false, 0, e.paste};
+        return {plainKeystroke(bytes_[e.runAt + k]), false, 0, e.paste};
     }
     // The entry that holds the skip-th key waiting, and the key's place in it. A reader
     // looks further on each time: the walk starts where the last one found its key.

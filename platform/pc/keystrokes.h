@@ -34,6 +34,8 @@ std::optional<std::uint16_t> keypadCharKeystroke(char c, Modifiers mods = {});
 // The words of the keys that type an ASCII byte by themselves, as a paste types it: a
 // printable character alone, CR the Enter key, HT the Tab key; 0 for every other byte.
 const std::array<std::uint16_t, 0x80>& plainKeystrokes();
+// The key a byte of a paste's run stands for (plainKeystrokes of its low seven bits).
+inline std::uint16_t plainKeystroke(char byte) { return plainKeystrokes()[static_cast<std::uint8_t>(byte) & 0x7F]; }
 // A byte typed with Alt and the numeric pad: no scan code.
 constexpr std::uint16_t altNumpadKeystroke(std::uint8_t byte) { return byte; }
 

@@ -827,7 +827,6 @@ void KeyDecoder::flush(std::vector<Input>& out) {
 
 std::vector<Input> keyByKey(const std::vector<Input>& inputs) {
     std::vector<Input> keys;
-    const auto& words = pc::plainKeystrokes();
     for (const Input& in : inputs) {
         const auto* run = std::get_if<PastedKeys>(&in);
         if (!run) {
@@ -835,7 +834,7 @@ std::vector<Input> keyByKey(const std::vector<Input>& inputs) {
             continue;
         }
         for (const char c : run->characters)
-            keys.emplace_back(std::in_place_type<KeyInput>, KeyInput{words[static_cast<std::uint8_t>(c) & 0x7F], 0});
+            keys.emplace_back(std::in_place_type<KeyInput>, KeyInput{pc::plainKeystroke(c), 0});
     }
     return keys;
 }

@@ -218,7 +218,8 @@ std::string Renderer::frame(const pc::Pc& pc) {
             }
             was = now;
             shownRowCharacters[c] = character;
-            // Most cells: ASCII right after the last one, in the colours set.
+            // Most cells: ASCII right after the last one, in the colours set: what drawCell
+            // writes for it, without the call (a fifth of a full frame's time).
             if (r == writeRow_ && c == writeColumn_ && now.attribute == attribute_ && character == 0 &&
                 now.character >= 0x20 && now.character < 0x7F && c + 1 < termColumns_) {
                 cells += static_cast<char>(now.character);

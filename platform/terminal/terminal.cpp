@@ -254,10 +254,12 @@ bool Terminal::pollConsoleShift(pc::Pc& pc) {
 
 bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
     bool fed = false;
+    // VEK_KEY_LOG: each key's word and held bits, a line each, a paste's run key by key.
+    auto log = [this](std::uint16_t word, std::uint8_t held) { std::fprintf(keyLog_, "%04X %02X\n", word, held); };
     for (const Input& in : inputs) {
         if (const auto* k = std::get_if<KeyInput>(&in)) {
             if (keyLog_) {
-                std::fprintf(keyLog_, "%04X %02X\n", k->word, k->held);
+                log(k->word, k->held);
                 std::fflush(keyLog_);
             }
             if (tooSmall_) continue;  // the editor cannot be seen: no key reaches it
@@ -278,8 +280,7 @@ bool Terminal::apply(pc::Pc& pc, const std::vector<Input>& inputs) {
             }
         } else if (const auto* run = std::get_if<PastedKeys>(&in)) {
             if (keyLog_) {
-                for (const char c : run->characters)
-                    std::fprintf(keyLog_, "%04X 00\n", pc::plainKeystrokes()[static_cast<std::uint8_t>(c) & 0x7F]);
+                for (const char c : run->characters) log(pc::plainKeystroke(c), 0);
                 std::fflush(keyLog_);
             }
             if (tooSmall_) continue;
