@@ -218,6 +218,12 @@ void LineIndex::replacedInFront(const std::uint8_t* text, std::size_t end, std::
     recountPieces(text, end, from / piece_, std::min((changeEnd + piece_ - 1) / piece_, counts_.size()));
 }
 
+void LineIndex::movedBy(std::size_t pieces) {
+    settle();
+    counts_.insert(counts_.begin(), pieces, 0);
+    origin_ += pieces * piece_;
+}
+
 bool LineIndex::agreesWith(const std::uint8_t* text, std::size_t end) const {
     settle();
     if (counts_.size() != piecesFor(end)) return false;

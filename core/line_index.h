@@ -62,6 +62,10 @@ public:
     void replacedInFront(const std::uint8_t* text, std::size_t end, std::size_t at,
                          std::size_t newLength, std::size_t newOrigin);
 
+    // The whole text moved `pieces` whole pieces further into its block, its bytes as they
+    // were: each count moves with its piece.
+    void movedBy(std::size_t pieces);
+
     // True when every piece's count is what a fresh count of the text gives.
     bool agreesWith(const std::uint8_t* text, std::size_t end) const;
 

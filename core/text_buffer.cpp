@@ -20,6 +20,32 @@ Offset roomBehind(const FileSlot& s) {
     return machine().blocks.size(s.textBlock) - s.front - s.capacity;
 }
 
+// Edits near the start of a large text have used up the room in front of it, so the next
+// would move everything behind it. Rather, the whole text moves once, the same move, far
+// enough into its block to give it room in front again, a whole number of the line index's
+// pieces so that their counts move with them. False where the block cannot grow for it;
+// the edit then moves what is behind it, as without the room.
+bool reopenRoomInFront(Offset growth) {
+    FileSlot& s = slot();
+    const Offset piece = s.lineIndex.pieceSize();
+    const Offset wanted = roomInFrontFor(s.textEnd) + growth;
+    const Offset shift = (wanted + piece - 1) / piece * piece;
+    platform::MemoryBlocks& blocks = machine().blocks;
+    const Offset blockSize = s.front + shift + s.capacity;
+    if (blockSize < s.front + s.capacity) return false;  // beyond any memory
+    if (blocks.size(s.textBlock) < blockSize && !blocks.resize(s.textBlock, blockSize)) return false;
+    std::uint8_t* text = textBytes();
+    moveBytes(text + shift, text, s.textEnd);
+    s.front += shift;
+    s.lineIndex.movedBy(shift / piece);
+    return true;
+}
+
+// A text this many of the line index's pieces long behind an edit near its start gets its
+// room in front again (1 MB with the pieces of a loaded text); moving less costs too little
+// to spend the block on.
+constexpr Offset REOPEN_FROM_PIECES = 16;
+
 }  // namespace
 
 bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offset newLength) {
@@ -35,12 +61,16 @@ bool replaceBytes(Offset at, Offset oldLength, const std::uint8_t* source, Offse
         }
         if (!growTextBlock(needed)) return false;
     }
-    std::uint8_t* text = textBytes();
     // The bytes in front of the change move instead of those behind it when they are
     // fewer (their count for the line index included), and the room in front can give, or
     // the room behind take, the difference.
     const Offset behind = oldEnd - tail;
-    const bool inFront = newLength != oldLength && 2 * at + newLength < behind &&
+    const bool nearStart = newLength != oldLength && 2 * at + newLength < behind;
+    if (nearStart && newLength > oldLength && s.front < newLength - oldLength &&
+        behind >= REOPEN_FROM_PIECES * s.lineIndex.pieceSize())
+        reopenRoomInFront(newLength - oldLength);
+    std::uint8_t* text = textBytes();
+    const bool inFront = nearStart &&
                          (newLength > oldLength ? s.front >= newLength - oldLength
                                                 : roomBehind(s) >= oldLength - newLength);
     if (inFront) {

@@ -4,6 +4,10 @@
 #include <clocale>
 #include <cstring>
 #include <cwchar>
+#include <bit>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/terminal/cp437.h"
 
@@ -47,6 +51,67 @@ bool takesOneCell(char32_t c) {
         return std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
     }();
     return utf8 && c >= 0xA0 && wcwidth(static_cast<wchar_t>(c)) == 1;
+}
+
+
+constexpr int COLUMN_WORDS = (pc::Pc::MAX_COLUMNS + 63) / 64;
+
+// One bit a column, set where the page's cell is not what the terminal holds: another
+// byte, attribute or character (a blank is the same whichever of 00h and 20h it holds).
+// Eight cells at a time where the processor has the instructions for it.
+void markDifferences(const std::uint8_t* cells, const char32_t* characters, const pc::Cell* shown,
+                     const char32_t* shownCharacters, int columns, std::uint64_t (&differs)[COLUMN_WORDS]) {
+    for (std::uint64_t& w : differs) w = 0;
+    int c = 0;
+#if defined(__SSE2__)
+    auto load = [](const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); };
+    const __m128i blank = _mm_set1_epi8(0x20);
+    const __m128i characterBytes = _mm_set1_epi16(0x00FF);  // the low byte of a cell
+    const __m128i ones = _mm_set1_epi32(-1);
+    for (; c + 8 <= columns; c += 8) {
+        const __m128i now = load(cells + 2 * c), was = load(shown + c);
+        const __m128i sameBytes =
+            _mm_or_si128(_mm_cmpeq_epi8(now, was),
+                         _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(now, was), blank), characterBytes));
+        const __m128i sameCells = _mm_cmpeq_epi16(sameBytes, ones);
+        const __m128i sameCharacters =
+            _mm_packs_epi32(_mm_cmpeq_epi32(load(characters + c), load(shownCharacters + c)),
+                            _mm_cmpeq_epi32(load(characters + c + 4), load(shownCharacters + c + 4)));
+        const __m128i same = _mm_and_si128(sameCells, sameCharacters);
+        const auto bits = static_cast<unsigned>(~_mm_movemask_epi8(_mm_packs_epi16(same, same))) & 0xFFu;
+        differs[c / 64] |= std::uint64_t{bits} << (c % 64);
+    }
+#endif
+    for (; c < columns; ++c) {
+        const std::uint8_t ch = cells[2 * c], was = shown[c].character;
+        const bool same = cells[2 * c + 1] == shown[c].attribute && characters[c] == shownCharacters[c] &&
+                          (ch == was || (ch | was) == 0x20);
+        differs[c / 64] |= std::uint64_t{!same} << (c % 64);
+    }
+}
+
+// The first column from `from` on whose bit is set, or `columns`.
+int nextDiffering(const std::uint64_t (&differs)[COLUMN_WORDS], int from, int columns) {
+    for (int w = from / 64; w * 64 < columns; ++w) {
+        const std::uint64_t bits = differs[w] & (w == from / 64 ? ~std::uint64_t{0} << (from % 64) : ~std::uint64_t{0});
+        if (bits != 0) return std::min(columns, 64 * w + std::countr_zero(bits));
+    }
+    return columns;
+}
+
+// How far from `from` (up to `limit`) the differing cells run on that are plain ASCII in
+// `attribute`; their bytes go to `out`.
+int plainRun(const std::uint8_t* cells, const char32_t* characters, const std::uint64_t (&differs)[COLUMN_WORDS],
+             int from, int limit, std::uint8_t attribute, char* out) {
+    int c = from;
+    for (; c < limit; ++c) {
+        const std::uint8_t ch = cells[2 * c];
+        if (((differs[c / 64] >> (c % 64)) & 1) == 0 || cells[2 * c + 1] != attribute || characters[c] != 0 ||
+            ch < 0x20 || ch >= 0x7F)
+            break;
+        out[c - from] = static_cast<char>(ch);
+    }
+    return c;
 }
 
 }  // namespace
@@ -171,33 +236,42 @@ std::string Renderer::frame(const pc::Pc& pc) {
     cells.reserve(static_cast<std::size_t>(rows_ * columns_) * 2);  // a whole new screen without growing
     const pc::Pc::ShownPage page = pc.shownPage();
     const int stride = pc.columns();
+    // Where the page does not lie whole in memory, each row is read cell by cell into these.
+    std::uint8_t rowCells[2 * pc::Pc::MAX_COLUMNS];
+    char32_t rowCharacters[pc::Pc::MAX_COLUMNS];
     for (int r = 0; r < rows_; ++r) {
         pc::Cell* shownRow = shown_.data() + static_cast<std::size_t>(r * columns_);
         char32_t* shownRowCharacters = shownCharacters_.data() + static_cast<std::size_t>(r * columns_);
-        const std::uint8_t* pageRow = page.cells ? page.cells + 2 * static_cast<std::size_t>(r * stride) : nullptr;
-        const char32_t* pageRowCharacters = page.cells ? page.characters + static_cast<std::size_t>(r * stride) : nullptr;
+        const std::uint8_t* pageRow = rowCells;
+        const char32_t* pageRowCharacters = rowCharacters;
+        if (page.cells) {
+            pageRow = page.cells + 2 * static_cast<std::size_t>(r * stride);
+            pageRowCharacters = page.characters + static_cast<std::size_t>(r * stride);
+        } else {
+            for (int c = 0; c < columns_; ++c) {
+                const pc::Cell cell = pc.cell(r, c);
+                rowCells[2 * c] = cell.character;
+                rowCells[2 * c + 1] = cell.attribute;
+                rowCharacters[c] = pc.cellCharacter(r, c);
+            }
+        }
         // A row the terminal holds as it is (most rows of most frames).
         static_assert(sizeof(pc::Cell) == 2, "a cell as the page holds it: character, attribute");
         const auto width = static_cast<std::size_t>(columns_);
-        if (!full && pageRow && std::memcmp(pageRow, shownRow, 2 * width) == 0 &&
+        if (!full && std::memcmp(pageRow, shownRow, 2 * width) == 0 &&
             std::memcmp(pageRowCharacters, shownRowCharacters, width * sizeof(char32_t)) == 0)
             continue;
-        for (int c = 0; c < columns_; ++c) {
-            pc::Cell now;
-            char32_t character;
-            if (pageRow) {
-                now = {pageRow[2 * c], pageRow[2 * c + 1]};
-                character = pageRowCharacters[c];
-            } else {
-                now = pc.cell(r, c);
-                character = pc.cellCharacter(r, c);
+        std::uint64_t differs[COLUMN_WORDS];
+        if (full) {
+            for (int w = 0; w < COLUMN_WORDS; ++w) {
+                const int left = columns_ - 64 * w;
+                differs[w] = left >= 64 ? ~std::uint64_t{0} : left > 0 ? (std::uint64_t{1} << left) - 1 : 0;
             }
-            pc::Cell& was = shownRow[c];
-            if (!full && now.attribute == was.attribute && character == shownRowCharacters[c] &&
-                (now.character == was.character ||
-                 // A blank shows the same whichever of 00h and 20h it holds.
-                 (now.character | was.character) == 0x20))
-                continue;
+        } else {
+            markDifferences(pageRow, pageRowCharacters, shownRow, shownRowCharacters, columns_, differs);
+        }
+        // Only the cells that differ are looked at, in the order of their columns.
+        for (int c = nextDiffering(differs, 0, columns_); c < columns_; c = nextDiffering(differs, c, columns_)) {
             if (!changed && cursor_.visible && !options_.synchronizedOutput) {
                 cells += "\x1b[?25l";  // no cursor running over the cells being drawn
                 cursor_.visible = false;
@@ -216,17 +290,27 @@ std::string Renderer::frame(const pc::Pc& pc) {
                     writeColumn_ = c;
                 }
             }
-            was = now;
-            shownRowCharacters[c] = character;
-            // Most cells: ASCII right after the last one, in the colours set: what drawCell
-            // writes for it, without the call (a fifth of a full frame's time).
-            if (r == writeRow_ && c == writeColumn_ && now.attribute == attribute_ && character == 0 &&
-                now.character >= 0x20 && now.character < 0x7F && c + 1 < termColumns_) {
-                cells += static_cast<char>(now.character);
-                writeColumn_ = c + 1;
-                continue;
+            // Most cells: ASCII right after the last one, in the colours set, and the cells
+            // after it alike: their bytes as they stand, in one piece.
+            if (r == writeRow_ && c == writeColumn_ && attribute_ >= 0) {
+                char run[pc::Pc::MAX_COLUMNS];
+                const int end = plainRun(pageRow, pageRowCharacters, differs, c,
+                                         std::min(columns_, termColumns_ - 1),
+                                         static_cast<std::uint8_t>(attribute_), run);
+                if (end > c) {
+                    cells.append(run, static_cast<std::size_t>(end - c));
+                    std::memcpy(shownRow + c, pageRow + 2 * c, 2 * static_cast<std::size_t>(end - c));
+                    std::fill(shownRowCharacters + c, shownRowCharacters + end, 0);
+                    writeColumn_ = end;
+                    c = end;
+                    continue;
+                }
             }
-            drawCell(cells, r, c, now, character);
+            const pc::Cell now{pageRow[2 * c], pageRow[2 * c + 1]};
+            shownRow[c] = now;
+            shownRowCharacters[c] = pageRowCharacters[c];
+            drawCell(cells, r, c, now, pageRowCharacters[c]);
+            ++c;
         }
     }
     out += cells;

@@ -74,6 +74,11 @@ TEST(LineIndex, AgreesWithAFreshCountAfterEveryReplacement) {
                     if (rng() % 5 == 0) newLength = 0;
                     const bool inFront = rng() % 2 == 0;
                     replace(text, index, origin, inFront, at, oldLength, randomBytes(rng, newLength, c.alphabet));
+                    if (rng() % 8 == 0) {  // the whole text moved whole pieces on in its block
+                        const std::size_t pieces = 1 + rng() % 3;
+                        index.movedBy(pieces);
+                        origin += pieces * piece;
+                    }
                     ASSERT_EQ(index.origin(), origin);
                     ASSERT_TRUE(index.agreesWith(text.data(), text.size()))
                         << c.name << ", piece " << piece << ", seed " << seed << ", step " << step

@@ -149,30 +149,40 @@ TEST(Renderer, AFrameHoldsOnlyTheCellsThatChanged) {
 
 // Frames after random changes, runs of them with a few cells between left as they were
 // (which the renderer may write again rather than move the cursor past): the terminal
-// ends showing the page, every cell.
+// ends showing the page, every cell. Pages whose rows are not a whole number of the
+// renderer's eight-cell steps, one wider than 64 cells, and a terminal narrower than the
+// page, where the last column shown takes no cell of the run before it.
 TEST(Renderer, FramesOfRandomChangesLeaveThePageOnTheTerminal) {
-    Pc pc;
-    pc.setTextSize(80, 25);
-    Renderer r(RenderOptions{});
-    r.setTerminalSize(80, 25);
-    Screen s(80, 25);
-    std::mt19937 rng(11);
-    const std::uint8_t bytes[] = {'a', 'b', ' ', 0x00, 'x', 0xB0, '~'};
-    const std::uint8_t attributes[] = {0x07, 0x1F, 0x70};
-    for (int frame = 0; frame < 300; ++frame) {
-        for (int change = rng() % 6; change >= 0; --change) {
-            const int row = static_cast<int>(rng() % 25);
-            int column = static_cast<int>(rng() % 80);
-            for (int n = 1 + rng() % 12; n > 0 && column < 80; --n, column += 1 + static_cast<int>(rng() % 4))
-                put(pc, row, column, bytes[rng() % std::size(bytes)], attributes[rng() % std::size(attributes)]);
+    const struct {
+        int pageColumns, pageRows, termColumns, termRows;
+    } sizes[] = {{80, 25, 80, 25}, {132, 43, 132, 43}, {83, 20, 83, 20}, {100, 30, 77, 24}, {255, 60, 255, 60}};
+    for (const auto& size : sizes) {
+        Pc pc;
+        pc.setTextSize(size.pageColumns, size.pageRows);
+        ASSERT_EQ(pc.columns(), size.pageColumns);
+        const int columns = std::min(size.pageColumns, size.termColumns), rows = std::min(pc.rows(), size.termRows);
+        Renderer r(RenderOptions{});
+        r.setTerminalSize(size.termColumns, size.termRows);
+        Screen s(size.termColumns, size.termRows);
+        std::mt19937 rng(11);
+        const std::uint8_t bytes[] = {'a', 'b', ' ', 0x00, 'x', 0xB0, '~'};
+        const std::uint8_t attributes[] = {0x07, 0x1F, 0x70};
+        for (int frame = 0; frame < 300; ++frame) {
+            for (int change = rng() % 6; change >= 0; --change) {
+                const int row = static_cast<int>(rng() % static_cast<unsigned>(pc.rows()));
+                int column = static_cast<int>(rng() % static_cast<unsigned>(pc.columns()));
+                for (int n = 1 + rng() % 40; n > 0 && column < pc.columns(); --n, column += 1 + static_cast<int>(rng() % 4 == 0 ? rng() % 4 : 0))
+                    put(pc, row, column, bytes[rng() % std::size(bytes)], attributes[rng() % std::size(attributes)]);
+            }
+            s.feed(r.frame(pc));
+            ASSERT_TRUE(s.foreign.empty()) << frame;
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    ASSERT_EQ(s.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
+                              glyphOf(pc.cell(row, column).character))
+                        << size.pageColumns << " x " << size.pageRows << ", frame " << frame << ", row " << row
+                        << ", column " << column;
         }
-        s.feed(r.frame(pc));
-        ASSERT_TRUE(s.foreign.empty()) << frame;
-        for (int row = 0; row < 25; ++row)
-            for (int column = 0; column < 80; ++column)
-                ASSERT_EQ(s.cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)],
-                          glyphOf(pc.cell(row, column).character))
-                    << "frame " << frame << ", row " << row << ", column " << column;
     }
 }
 

@@ -277,4 +277,35 @@ TEST(TypedRun, WithoutTheMemoryForAllTheKeysThoseThatFitGoIn) {
     }
 }
 
+// Pastes at the start of a large text, many times the room a load leaves in front of it:
+// the text behind them moves into its block once in a while to make that room again, not
+// for every paste once the first room is used. The text and the line index (the
+// invariants after every key) end as the pastes make them.
+TEST(TypedRun, PastesAtTheStartOfALargeTextMoveTheTextBehindThemOnlyNowAndThen) {
+    std::string text;
+    while (text.size() < (std::size_t{2} << 20)) text += "alpha beta gamma delta epsilon zeta\r\n";
+    std::string paste;
+    while (paste.size() < 10000) paste += "pasted line, with a few words\r";
+    Headless h;
+    h.start();
+    h.setText("|" + text);
+    const int pastes = static_cast<int>(3 * core::slot().front / paste.size());  // three times the room
+    // Where the block holds the text's last byte: a paste that moves only the bytes in
+    // front of it leaves it in place.
+    auto endPlace = [] { return core::slot().front + core::slot().textEnd; };
+    core::Offset before = 0;
+    int moved = 0;
+    for (int i = 0; i < pastes; ++i) {
+        h.keys("C-PgUp").then([&] { before = endPlace(); });
+        h.paste(paste).then([&] { moved += endPlace() != before; });
+    }
+    h.run();
+    EXPECT_LE(moved, pastes / 4) << "of " << pastes << " pastes";
+    std::string one;
+    for (const char c : paste) one += c == '\r' ? std::string("\r\n") : std::string(1, c);
+    std::string expected;
+    for (int i = 0; i < pastes; ++i) expected += one;
+    EXPECT_EQ(h.text(), expected + text);
+}
+
 }  // namespace
