@@ -12,7 +12,9 @@ so that every editor finds them in the page cache. For each editor and file it m
                 first screen, and after one key typed at the start
   typed key     one character typed at the start of the text until it shows
   paste         10 000 characters pasted at the start (tmux paste-buffer, in brackets
-                where the editor asks for them) until their last line shows
+                where the editor asks for them) until their last line shows; up to
+                PASTES_PER_START times a start, back at the start between them, while
+                their time stays within a second: the median of all of them
   peak memory   VmHWM of the editor's own process (tmux is not counted)
   idle CPU      utime + stime of the editor over IDLE seconds of doing nothing, once the
                 last line shows
@@ -34,6 +36,7 @@ a file of its own beside the CR LF one: --editors vek,vek-lf puts the two side b
 import argparse
 import ctypes
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -47,6 +50,11 @@ LAST_LINE = "The last line of the text."
 TYPED = "Q"  # the one key typed at the start; then the first line reads TYPED + FIRST_LINE
 PASTE_CHARACTERS = 10000
 PASTE_END = "The end of the paste."
+# A paste takes well under a millisecond in the fastest editors, where one look at the pane
+# varies by a tenth of one: each start pastes again, back at the start of the text, while
+# its pastes have taken less than PASTE_TIME seconds.
+PASTES_PER_START = 8
+PASTE_TIME = 1.0
 SETTLED = 1.0  # seconds after the first screen for the jumps "once loaded"
 WORDS = ["alpha ", "beta ", "gamma ", "delta ", "epsilon ", "zeta "]
 
@@ -160,31 +168,58 @@ class Control:
     rounded to the few milliseconds that starting a process took."""
 
     def __init__(self, base, env):
-        self.proc = subprocess.Popen(base + ["-C", "attach-session", "-t", "hold"], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, env=env, bufsize=0)
+        # Its size counts for no window: each keeps the size it was made with.
+        self.proc = subprocess.Popen(base + ["-C", "attach-session", "-f", "ignore-size", "-t", "hold"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, env=env, bufsize=0)
         self.pending = b""
-        # What the attach itself answers comes first: read up to the answer of a marker.
-        while "vek-ready" not in self.call("display-message", "-p", "vek-ready", check=False):
+        self.read_at = 0.0  # when the bytes last read came
+        self.output_at = None  # when the last %output came: the pane watched had new output
+        # The attach's own answer comes first: read answers up to that of a marker, sent
+        # once, so that from here on each answer read is that of the command just sent.
+        self.send("display-message", "-p", "vek-ready")
+        while "vek-ready" not in self.answer(("display-message",), check=False):
             pass
 
-    def line(self):
+    def line(self, timeout=None):
+        """The next line from tmux; None when none came within `timeout` seconds."""
         while b"\n" not in self.pending:
+            if timeout is not None and not select.select([self.proc.stdout], [], [], max(0.0, timeout))[0]:
+                return None
             data = os.read(self.proc.stdout.fileno(), 1 << 16)
             if not data:
                 raise RuntimeError("the tmux control client ended")
+            self.read_at = time.perf_counter()
             self.pending += data
         line, self.pending = self.pending.split(b"\n", 1)
-        return line.decode(errors="replace")
+        line = line.decode(errors="replace")
+        if line.startswith("%output "):
+            self.output_at = self.read_at
+        return line
 
-    def call(self, *args, check=True):
-        self.proc.stdin.write((" ".join(tmux_word(a) for a in args) + "\n").encode())
-        # Notifications (%output, %session-changed, ...) stand outside the %begin ... %end
-        # (or %error) block of the command's answer, whose guard lines carry its number.
+    def next_output(self, timeout):
+        """Waits up to `timeout` seconds for new output of the pane watched; whether it came."""
+        end = time.perf_counter() + timeout
         while True:
-            head = self.line()
-            if head.startswith("%begin "):
+            line = self.line(end - time.perf_counter())
+            if line is None:
+                return False
+            if line.startswith("%output "):
+                return True
+
+    def send(self, *args):
+        self.proc.stdin.write((" ".join(tmux_word(a) for a in args) + "\n").encode())
+
+    def answer(self, args, check=True):
+        """The answer to the oldest command sent and not yet answered."""
+        # Notifications (%output, %session-changed, ...) stand outside the %begin ... %end
+        # (or %error) block of an answer, whose guard lines carry its number; the last
+        # field, 1, marks the answer to a command of this client (the attach's is 0). A
+        # pane's output before the answer was in the pane when the command ran.
+        while True:
+            head = self.line().split()
+            if len(head) >= 4 and head[0] == "%begin" and head[3] == "1":
                 break
-        number = head.split()[2]
+        number = head[2]
         out = []
         while True:
             line = self.line()
@@ -194,6 +229,10 @@ class Control:
                     raise RuntimeError(f"tmux {' '.join(args)}: {' '.join(out)}")
                 return "\n".join(out) + ("\n" if out else "")
             out.append(line)
+
+    def call(self, *args, check=True):
+        self.send(*args)
+        return self.answer(args, check)
 
     def close(self):
         try:
@@ -212,6 +251,8 @@ class Tmux:
         self.call("new-session", "-d", "-s", "hold", "-x", str(columns), "-y", str(rows), "sleep", "1000000")
         self.call("set-option", "-g", "default-terminal", env["TERM"])
         self.call("set-option", "-g", "escape-time", "0")
+        # The control client goes back to "hold" when the session it watches ends.
+        self.call("set-option", "-g", "detach-on-destroy", "off")
         self.control = Control(self.base, env)
 
     def call(self, *args, capture=False):
@@ -234,6 +275,10 @@ class Tmux:
             raise RuntimeError(f"tmux new-session: {r.stderr.strip()}")
         return int(r.stdout.strip())
 
+    def watch(self, session):
+        """The control client reports the session's output (%output) from now on."""
+        self.call("switch-client", "-t", session)
+
     def screen(self, session):
         return self.call("capture-pane", "-p", "-t", session, capture=True)
 
@@ -249,6 +294,7 @@ class Tmux:
         self.call("paste-buffer", "-p", "-b", "paste", "-t", session)
 
     def stop(self, session):
+        self.call("switch-client", "-t", "hold", capture=True)
         self.call("kill-session", "-t", session, capture=True)
 
     def shut_down(self):
@@ -279,16 +325,28 @@ def peak_resident(pid):
     return 0
 
 
-def wait_for(tmux, session, pid, text, since, timeout=TIMEOUT):
-    """Seconds from `since` until `text` shows in the pane."""
+def wait_until(tmux, session, pid, shown, since, timeout=TIMEOUT):
+    """Seconds from `since` until the pane shows what `shown` looks for: the time the output
+    that showed it reached the control client. The pane is looked at again whenever new
+    output of it comes, so the figure is not rounded to the time between looks."""
+    control = tmux.control
     while True:
-        if text in tmux.screen(session):
-            return time.perf_counter() - since
+        if shown(tmux.screen(session)):
+            # The last output before the look's answer; without any since `since` (it came
+            # before the session was watched), the time of the look.
+            at = control.output_at
+            return (at if at is not None and at >= since else time.perf_counter()) - since
         if not alive(pid):
             raise Skip("the editor ended")
-        if time.perf_counter() - since > timeout:
+        left = timeout - (time.perf_counter() - since)
+        if left <= 0:
             raise Skip(f"nothing after {timeout:.0f} s")
-        time.sleep(0.0001)
+        control.next_output(min(left, 0.05))
+
+
+def wait_for(tmux, session, pid, text, since, timeout=TIMEOUT):
+    """Seconds from `since` until `text` shows in the pane."""
+    return wait_until(tmux, session, pid, lambda screen: text in screen, since, timeout)
 
 
 def end_process(tmux, session, pid):
@@ -336,6 +394,7 @@ def measure(tmux, editor, argv, path, idle, state=None, paste=None):
     ed = EDITORS[editor]
     since = time.perf_counter()
     pid = tmux.start(session, argv, os.path.dirname(path))
+    tmux.watch(session)
 
     def timed(keys, text, send=None):
         t0 = time.perf_counter()
@@ -370,9 +429,20 @@ def measure(tmux, editor, argv, path, idle, state=None, paste=None):
             typing(False)
             figures["end_edited"] = timed(ed["end_key"], LAST_LINE)
             figures["start_edited"] = timed(ed["start_key"], TYPED + FIRST_LINE)
-            typing(True)
             tmux.load_buffer(paste)
-            figures["paste"] = timed(None, PASTE_END, lambda: tmux.paste(session))
+            pastes = []
+            while True:
+                typing(True)
+                pastes.append(timed(None, PASTE_END, lambda: tmux.paste(session)))
+                if len(pastes) == PASTES_PER_START or sum(pastes) > PASTE_TIME:
+                    break
+                typing(False)
+                # Back at the start, the end of the paste is out of sight (the paste is
+                # longer than the window).
+                tmux.keys(session, ed["start_key"])
+                wait_until(tmux, session, pid, lambda screen: PASTE_END not in screen, time.perf_counter(),
+                           STEP_TIMEOUT)
+            figures["paste"] = pastes
         if idle:
             time.sleep(1.0)  # let a message or a timer of the editor settle
             ticks = cpu_ticks(pid)
@@ -409,19 +479,40 @@ TIMES = ["first", "end", "start", "end_settled", "start_settled", "typed", "end_
          "start_edited", "paste"]
 
 
-def run_editor(tmux, editor, vek, path, size, runs, idle, state, paste):
-    largest = EDITORS[editor].get("largest")
-    if largest and size > largest:
-        raise Skip(f"asks before it opens a file over {largest // MB} MB")
-    need = MEMORY_FACTOR[editor] * size + 256 * MB
-    if available_memory() < need:
-        raise Skip(f"needs about {need / MB:.0f} MB, {available_memory() / MB:.0f} MB free")
-    argv = EDITORS[editor]["argv"](vek, path)
-    results = [measure(tmux, editor, argv, path, idle if i == 0 else 0, state, paste) for i in range(runs)]
-    out = {k: median([r[k] for r in results]) for k in TIMES if k in results[0]}
-    out["peak"] = max(r["peak"] for r in results)
-    out["idle"] = results[0].get("idle")
-    return out
+def run_editors(tmux, editors, vek, path, size, runs, idle, state, paste):
+    """Each editor started `runs` times on the file, the editors taking turns start by start
+    so that all meet the machine alike: for each its figures (medians), or why it was
+    skipped."""
+    results, measured = {}, {}
+    for editor in editors:
+        largest = EDITORS[editor].get("largest")
+        need = MEMORY_FACTOR[editor] * size + 256 * MB
+        if largest and size > largest:
+            results[editor] = f"skipped: asks before it opens a file over {largest // MB} MB"
+        elif available_memory() < need:
+            results[editor] = f"skipped: needs about {need / MB:.0f} MB, {available_memory() / MB:.0f} MB free"
+        else:
+            measured[editor] = []
+    for i in range(runs):
+        for editor in [e for e in editors if e in measured]:
+            print(f"  {editor} on {shown_size(size)}, start {i + 1}", file=sys.stderr)
+            try:
+                argv = EDITORS[editor]["argv"](vek, path)
+                measured[editor].append(measure(tmux, editor, argv, path, idle if i == 0 else 0, state, paste))
+            except Skip as why:
+                results[editor] = f"skipped: {why}"
+                del measured[editor]
+    for editor, figures in measured.items():
+        out = {k: median([r[k] for r in figures]) for k in TIMES if k in figures[0] and k != "paste"}
+        if "paste" in figures[0]:
+            out["paste"] = median([t for r in figures for t in r["paste"]])
+        out["peak"] = max(r["peak"] for r in figures)
+        out["idle"] = figures[0].get("idle")
+        results[editor] = out
+    for editor, r in results.items():
+        if isinstance(r, str):
+            print(f"    {editor}: {r}", file=sys.stderr)
+    return results
 
 
 def shown_time(t):
@@ -609,13 +700,8 @@ def main():
             if "vek-lf" in editors:
                 make_file(lf_twin_path(path), size, lf=True)
             os.sync()  # no write-back of the new files under the first editor's runs
-            for e in editors:
-                print(f"  {e} on {shown_size(size)}", file=sys.stderr)
-                try:
-                    results[(e, size)] = run_editor(tmux, e, vek, path, size, args.runs, args.idle, state, paste)
-                except Skip as why:
-                    results[(e, size)] = f"skipped: {why}"
-                    print(f"    skipped: {why}", file=sys.stderr)
+            for e, r in run_editors(tmux, editors, vek, path, size, args.runs, args.idle, state, paste).items():
+                results[(e, size)] = r
             os.remove(path)  # only one big file (and its twin) on the disk at a time
             if "vek-lf" in editors:
                 os.remove(lf_twin_path(path))

@@ -15,6 +15,8 @@ namespace platform::terminal {
 namespace {
 
 constexpr std::string_view CSI = "\x1b[";
+constexpr std::string_view AUTOWRAP_OFF = "\x1b[?7l";
+constexpr std::string_view AUTOWRAP_ON = "\x1b[?7h";
 
 void appendNumber(std::string& out, int n) {
     char digits[12];
@@ -173,12 +175,27 @@ void Renderer::drawCell(std::string& out, int row, int column, pc::Cell cell, ch
     setAttribute(out, cell.attribute);
     // The character a UTF-8 text holds, where the terminal gives it one cell; else the
     // code page 437 byte, so that the grid never shifts.
-    if (character == 0 && cell.character >= 0x20 && cell.character < 0x7F)
+    if (character == 0 && cell.character >= 0x20 && cell.character < 0x7F) {
         out += static_cast<char>(cell.character);  // most cells: ASCII, its own glyph
-    else if (character != 0 && takesOneCell(character))
-        out += utf8Of(character);
-    else
-        out += glyphUtf8(cell.character);
+    } else {
+        // A terminal may count a glyph beyond ASCII as two cells where the C library
+        // counts one: from it to the row's end autowrap is off, so that what it pushes
+        // past the last column stays on its row and never scrolls the screen. Elsewhere
+        // autowrap stays on, where terminals take text fastest (tmux several times faster).
+        std::string own;
+        std::string_view glyph;
+        if (character != 0 && takesOneCell(character)) {
+            own = utf8Of(character);
+            glyph = own;
+        } else {
+            glyph = glyphUtf8(cell.character);
+        }
+        if (glyph.size() > 1 && !autowrapOff_) {
+            out += AUTOWRAP_OFF;
+            autowrapOff_ = true;
+        }
+        out += glyph;
+    }
     writeRow_ = row;
     writeColumn_ = column + 1;
     // At the last column the terminal's cursor stays put (pending wrap, or no wrap at
@@ -312,6 +329,10 @@ std::string Renderer::frame(const pc::Pc& pc) {
             drawCell(cells, r, c, now, pageRowCharacters[c]);
             ++c;
         }
+        if (autowrapOff_) {
+            cells += AUTOWRAP_ON;
+            autowrapOff_ = false;
+        }
     }
     out += cells;
     placeCursor(out, pc);
@@ -326,6 +347,7 @@ std::string Renderer::frame(const pc::Pc& pc) {
 
 std::string Renderer::notice(const std::vector<std::string>& lines) {
     std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+    out += AUTOWRAP_OFF;  // a line as wide as the terminal stays on its row
     for (int r = 0; r < termRows_ && r < static_cast<int>(lines.size()); ++r) {
         appendCup(out, r, 0);
         // Cut after as many characters (UTF-8 lead bytes) as the row has cells.
@@ -336,6 +358,7 @@ std::string Renderer::notice(const std::vector<std::string>& lines) {
             out += c;
         }
     }
+    out += AUTOWRAP_ON;
     valid_ = false;
     attribute_ = -1;
     cursor_ = ShownCursor{};

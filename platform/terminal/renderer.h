@@ -71,6 +71,7 @@ private:
     bool monochrome_ = false;              // the PC shows a monochrome adapter's picture
     bool blink_ = true;                    // attribute bit 7 blinks (else: intense background)
     int writeRow_ = -1, writeColumn_ = -1;  // where the terminal's cursor stands
+    bool autowrapOff_ = false;             // turned off for the rest of the row being drawn
     ShownCursor cursor_;
 };
 

@@ -96,8 +96,9 @@ Terminal::~Terminal() {
 }
 
 std::string Terminal::enterSequence() const {
-    // No autowrap: the last cell of the last row is drawn without scrolling the screen.
-    std::string s = "\x1b[?7l\x1b[?2004h";
+    // Autowrap stays as the terminal has it: the renderer turns it off itself for the
+    // few cells that need it (the last row), and a terminal writes text fastest with it.
+    std::string s = "\x1b[?2004h";
     // The keypad in application mode: st then sends Insert, Delete and Ctrl-End as the
     // other terminals do, not as its editing sequences. Not on the Linux console, whose
     // keypad would then send its operators as SS3 S, R and Q, which are F4, F3 and F2.

@@ -28,12 +28,17 @@ void put(Pc& pc, int row, int column, std::uint8_t ch, std::uint8_t attr) {
 }
 
 // A small terminal: the output parsed back into a grid of characters, with every escape
-// sequence checked against the few the renderer may send.
+// sequence checked against the few the renderer may send. It wraps as terminals do (a
+// character past the last column goes to the next row, and past the last row scrolls the
+// screen, which no frame may make it do) unless autowrap is off; `wide` is a character it
+// takes as two cells, as a terminal that counts such a character wide does.
 struct Screen {
     int columns, rows;
     std::vector<std::u32string> cells;
     std::vector<std::string> foreign;  // anything that is not ours
     int row = 0, column = 0;
+    bool autowrap = true;
+    char32_t wide = 0;
 
     Screen(int c, int r) : columns(c), rows(r), cells(static_cast<std::size_t>(r), std::u32string(static_cast<std::size_t>(c), U' ')) {}
 
@@ -55,8 +60,22 @@ struct Screen {
             c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
             for (int k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(out[i + static_cast<std::size_t>(k)]) & 0x3F);
             if (c >= 0x80 && c < 0xA0) foreign.push_back("C1 control");
+            const int width = c == wide ? 2 : 1;
+            if (column + width > columns) {
+                if (autowrap) {
+                    column = 0;
+                    if (++row == rows) {
+                        foreign.push_back("the screen scrolled");
+                        cells.erase(cells.begin());
+                        cells.emplace_back(static_cast<std::size_t>(columns), U' ');
+                        --row;
+                    }
+                } else {
+                    column = columns - width;
+                }
+            }
             if (row < rows && column < columns) cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = c;
-            ++column;
+            column += width;
             i += static_cast<std::size_t>(length);
         }
     }
@@ -75,6 +94,8 @@ struct Screen {
             const std::size_t semi = params.find(';');
             row = std::stoi(params.substr(0, semi)) - 1;
             column = std::stoi(params.substr(semi + 1)) - 1;
+        } else if (whole == "\x1b[?7l" || whole == "\x1b[?7h") {
+            autowrap = whole == "\x1b[?7h";
         } else if (final == 'm' || final == 'J' || (final == 'q' && !params.empty() && params.back() == ' ') ||
                    whole == "\x1b[?25h" || whole == "\x1b[?25l" || whole == "\x1b[?2026h" ||
                    whole == "\x1b[?2026l" || (final == 'c' && params[0] == '?')) {
@@ -184,6 +205,27 @@ TEST(Renderer, FramesOfRandomChangesLeaveThePageOnTheTerminal) {
                         << ", column " << column;
         }
     }
+}
+
+// A glyph the terminal takes as two cells, at the end of the last row and of another
+// one: the screen never scrolls, and every row above the last keeps what it shows.
+TEST(Renderer, AGlyphTheTerminalTakesWiderNeverScrollsTheScreen) {
+    Pc pc;
+    pc.setTextSize(80, 25);
+    Renderer r(RenderOptions{});
+    r.setTerminalSize(80, 25);
+    Screen s(80, 25);
+    s.wide = glyphOf(0x1A);  // the arrow, of ambiguous width
+    for (int row = 0; row < 25; ++row)
+        for (int column = 0; column < 80; ++column) put(pc, row, column, static_cast<std::uint8_t>('a' + row % 26), 0x1F);
+    s.feed(r.frame(pc));
+    put(pc, 24, 79, 0x1A, 0x1F);
+    put(pc, 24, 40, 0x1A, 0x70);
+    put(pc, 10, 79, 0x1A, 0x1F);
+    s.feed(r.frame(pc));
+    EXPECT_TRUE(s.foreign.empty()) << s.foreign.front();
+    for (int row = 0; row < 24; ++row)
+        EXPECT_EQ(s.cells[static_cast<std::size_t>(row)][0], static_cast<char32_t>(U'a' + row % 26)) << row;
 }
 
 TEST(Renderer, ColoursAtEachDepth) {

@@ -172,10 +172,9 @@ TEST(TerminalOnPty, ContinuedAfterAStopItDidNotSeeItTakesTheTerminalAgain) {
     EXPECT_EQ(now.c_lflag & (ICANON | ECHO | ISIG | IEXTEN), 0u);
     EXPECT_EQ(now.c_iflag & (ICRNL | IXON), 0u);
     EXPECT_EQ(now.c_oflag & OPOST, 0u);
-    // And its modes of the terminal again: bracketed paste, no autowrap.
+    // And its modes of the terminal again: bracketed paste.
     const std::string again = s.pty.drain();
     EXPECT_NE(again.find("\x1b[?2004h"), std::string::npos);
-    EXPECT_NE(again.find("\x1b[?7l"), std::string::npos);
 }
 
 // Around a child program: the editor's last picture sent, then every mode undone (kitty's
