@@ -21,11 +21,12 @@ so that every editor finds them in the page cache. For each editor and file it m
 
 and prints one table with VEK's figures as ratios to the best peer's, and the typed key
 beside a plain memmove of the whole text. Keys, pastes and looks at the pane go through
-one tmux client in control mode, kept for the run, and the pane is looked at every tenth
-of a millisecond: what a step costs tmux and the terminal's two directions (well under a
-millisecond) is all the figures share. Each editor is still started by a tmux process of
-its own. bench/compare installs what this needs and
-builds VEK first; see bench/README.md.
+one tmux client in control mode, kept for the run and watching the editor's session: the
+pane is looked at whenever tmux reports new output of it, and a step ends when the output
+that showed its text came, so what a step costs tmux and the terminal's two directions
+(about 0.2 ms) is all the figures share. Each editor is still started by a tmux process
+of its own. bench/compare installs what this needs and builds VEK first; see
+bench/README.md.
 
     compare.py --vek PATH [--sizes 10,100,1024] [--editors vek,vim,neovim,...]
                [--runs 5] [--idle 10] [--columns 80] [--rows 25]
@@ -480,9 +481,9 @@ TIMES = ["first", "end", "start", "end_settled", "start_settled", "typed", "end_
 
 
 def run_editors(tmux, editors, vek, path, size, runs, idle, state, paste):
-    """Each editor started `runs` times on the file, the editors taking turns start by start
-    so that all meet the machine alike: for each its figures (medians), or why it was
-    skipped."""
+    """Each editor started `runs` times on the file, one editor after the other (each one's
+    loads meet the memory as its own last start left it): for each its figures (medians),
+    or why it was skipped."""
     results, measured = {}, {}
     for editor in editors:
         largest = EDITORS[editor].get("largest")
@@ -493,15 +494,15 @@ def run_editors(tmux, editors, vek, path, size, runs, idle, state, paste):
             results[editor] = f"skipped: needs about {need / MB:.0f} MB, {available_memory() / MB:.0f} MB free"
         else:
             measured[editor] = []
-    for i in range(runs):
-        for editor in [e for e in editors if e in measured]:
-            print(f"  {editor} on {shown_size(size)}, start {i + 1}", file=sys.stderr)
-            try:
-                argv = EDITORS[editor]["argv"](vek, path)
+    for editor in list(measured):
+        print(f"  {editor} on {shown_size(size)}", file=sys.stderr)
+        try:
+            argv = EDITORS[editor]["argv"](vek, path)
+            for i in range(runs):
                 measured[editor].append(measure(tmux, editor, argv, path, idle if i == 0 else 0, state, paste))
-            except Skip as why:
-                results[editor] = f"skipped: {why}"
-                del measured[editor]
+        except Skip as why:
+            results[editor] = f"skipped: {why}"
+            del measured[editor]
     for editor, figures in measured.items():
         out = {k: median([r[k] for r in figures]) for k in TIMES if k in figures[0] and k != "paste"}
         if "paste" in figures[0]:

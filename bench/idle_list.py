@@ -27,7 +27,7 @@ def main():
         env = dict(os.environ, TERM="xterm-256color")
         tmux = Tmux(f"vek-idle-list-{os.getpid()}", 80, 25, env)
         try:
-            pid = tmux.start("run", [os.path.abspath(args.vek)])
+            pid = tmux.start("run", [os.path.abspath(args.vek)], files)
             deadline = time.time() + 20
             while "F1quit" not in tmux.screen("run"):
                 if time.time() > deadline:
