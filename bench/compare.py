@@ -51,8 +51,8 @@ LAST_LINE = "The last line of the text."
 TYPED = "Q"  # the one key typed at the start; then the first line reads TYPED + FIRST_LINE
 PASTE_CHARACTERS = 10000
 PASTE_END = "The end of the paste."
-# A paste takes well under a millisecond in the fastest editors, where one look at the pane
-# varies by a tenth of one: each start pastes again, back at the start of the text, while
+# A paste takes well under a millisecond in the fastest editors, and one paste varies from
+# the next by a tenth of one: each start pastes again, back at the start of the text, while
 # its pastes have taken less than PASTE_TIME seconds.
 PASTES_PER_START = 8
 PASTE_TIME = 1.0
@@ -164,9 +164,9 @@ def tmux_word(arg):
 
 class Control:
     """One tmux client in control mode, kept for the whole run: a command is a line written
-    to it and its answer read back, where a tmux process per command took 2 to 3 ms. So a
-    look at the pane costs a few hundredths of a millisecond, and the figures are no longer
-    rounded to the few milliseconds that starting a process took."""
+    to it and its answer read back (a look at the pane about 0.09 ms), where a tmux process
+    per command took 2 to 3 ms. It also reports the output of the session it watches, which
+    tells when to look again."""
 
     def __init__(self, base, env):
         # Its size counts for no window: each keeps the size it was made with.

@@ -96,8 +96,9 @@ Terminal::~Terminal() {
 }
 
 std::string Terminal::enterSequence() const {
-    // Autowrap stays as the terminal has it: the renderer turns it off itself for the
-    // few cells that need it (the last row), and a terminal writes text fastest with it.
+    // Autowrap stays as the terminal has it: the renderer turns it off itself where a
+    // glyph beyond ASCII could push a cell past a row's end, and terminals take text
+    // fastest with it on.
     std::string s = "\x1b[?2004h";
     // The keypad in application mode: st then sends Insert, Delete and Ctrl-End as the
     // other terminals do, not as its editing sequences. Not on the Linux console, whose
