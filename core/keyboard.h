@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_runs.h"
 #include "platform/bios_data.h"
 
 namespace core {
@@ -45,7 +46,7 @@ void addQueuedTypedKeys(std::vector<KeyCode>& keys);
 // printable character, Enter, Tab.
 constexpr bool typesPastedByte(KeyCode k) {
     return k.pasted() && !k.extended && k.character == 0 &&
-           ((k.code >= 0x20 && k.code < 0x7F) || k.code == character::ENTER || k.code == character::TAB);
+           (platform::printableAscii(k.code) || k.code == character::ENTER || k.code == character::TAB);
 }
 // The keys of paste `paste` queued now that each type one ASCII byte by themselves, up to
 // the first that does not, added to `bytes` as those bytes; they stay queued. Never waits

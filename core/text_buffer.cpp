@@ -23,22 +23,21 @@ Offset roomBehind(const FileSlot& s) {
 // Edits near the start of a large text have used up the room in front of it, so the next
 // would move everything behind it. Rather, the whole text moves once, the same move, far
 // enough into its block to give it room in front again, a whole number of the line index's
-// pieces so that their counts move with them. False where the block cannot grow for it;
-// the edit then moves what is behind it, as without the room.
-bool reopenRoomInFront(Offset growth) {
+// pieces so that their counts move with them. Where the block cannot grow for it nothing
+// moves, and the edit moves what is behind it, as without the room.
+void reopenRoomInFront(Offset growth) {
     FileSlot& s = slot();
     const Offset piece = s.lineIndex.pieceSize();
     const Offset wanted = roomInFrontFor(s.textEnd) + growth;
     const Offset shift = (wanted + piece - 1) / piece * piece;
     platform::MemoryBlocks& blocks = machine().blocks;
     const Offset blockSize = s.front + shift + s.capacity;
-    if (blockSize < s.front + s.capacity) return false;  // beyond any memory
-    if (blocks.size(s.textBlock) < blockSize && !blocks.resize(s.textBlock, blockSize)) return false;
+    if (blockSize < s.front + s.capacity) return;  // beyond any memory
+    if (blocks.size(s.textBlock) < blockSize && !blocks.resize(s.textBlock, blockSize)) return;
     std::uint8_t* text = textBytes();
     moveBytes(text + shift, text, s.textEnd);
     s.front += shift;
     s.lineIndex.movedBy(shift / piece);
-    return true;
 }
 
 // A text this many of the line index's pieces long behind an edit near its start gets its

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// A byte (or character) of printable ASCII, 20h to 7Eh.
+constexpr bool printableAscii(char32_t c) { return c >= 0x20 && c < 0x7F; }
+
 // The number of bytes from the start of [p, p + n) that are printable ASCII.
 inline std::size_t printableAsciiRun(const char* p, std::size_t n) {
     constexpr std::uint64_t ONES = 0x0101010101010101u, HIGHS = 0x8080808080808080u;
@@ -19,7 +22,7 @@ inline std::size_t printableAsciiRun(const char* p, std::size_t n) {
         const bool above = ((x + ONES) | x) & HIGHS;
         if (below || above) break;
     }
-    while (i < n && static_cast<std::uint8_t>(p[i]) >= 0x20 && static_cast<std::uint8_t>(p[i]) < 0x7F) ++i;
+    while (i < n && printableAscii(static_cast<std::uint8_t>(p[i]))) ++i;
     return i;
 }
 

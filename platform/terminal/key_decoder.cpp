@@ -170,8 +170,6 @@ char shiftedAscii(char c) {
     return i == std::string_view::npos ? c : SHIFTED[i];
 }
 
-bool isPrintableAscii(char32_t c) { return c >= 0x20 && c < 0x7F; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -221,7 +219,7 @@ void KeyDecoder::key(Key k, Modifiers mods, bool grey, std::vector<Input>& out) 
 }
 
 void KeyDecoder::character(char32_t c, Modifiers mods, std::vector<Input>& out) {
-    if (isPrintableAscii(c)) {
+    if (printableAscii(c)) {
         const char ch = static_cast<char>(c);
         auto word = pc::charKeystroke(ch, mods);
         // Ctrl with a key that has no Ctrl form on the PC: the key alone.
@@ -707,7 +705,7 @@ std::size_t KeyDecoder::decodePaste(std::string_view s, bool final, std::vector<
         if (!final && s.size() < PASTE_END.size() && PASTE_END.substr(0, s.size()) == s) return 0;
     }
     const auto b = static_cast<std::uint8_t>(s[0]);
-    if ((b >= 0x20 && b < 0x7F) || b == 0x0D || b == 0x0A || b == 0x09) {
+    if (printableAscii(b) || b == 0x0D || b == 0x0A || b == 0x09) {
         // Most of a paste: printable ASCII and line breaks, each byte the key it is typed
         // with, taken in one go up to the next byte of any other kind and added to the
         // run of such keys the output ends with. A line break of any kind is one Enter.
@@ -823,20 +821,6 @@ void KeyDecoder::flush(std::vector<Input>& out) {
         at += n ? n : 1;
     }
     pending_.clear();
-}
-
-std::vector<Input> keyByKey(const std::vector<Input>& inputs) {
-    std::vector<Input> keys;
-    for (const Input& in : inputs) {
-        const auto* run = std::get_if<PastedKeys>(&in);
-        if (!run) {
-            keys.push_back(in);
-            continue;
-        }
-        for (const char c : run->characters)
-            keys.emplace_back(std::in_place_type<KeyInput>, KeyInput{pc::plainKeystroke(c), 0});
-    }
-    return keys;
 }
 
 }  // namespace platform::terminal

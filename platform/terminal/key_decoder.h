@@ -59,10 +59,6 @@ struct PastedKeys {
 
 using Input = std::variant<KeyInput, ShiftInput, Notice, Reply, MouseInput, PastedKeys>;
 
-// The inputs with the keys of every PastedKeys spelled out, one KeyInput each: what
-// they stand for to a reader that takes a key at a time.
-std::vector<Input> keyByKey(const std::vector<Input>& inputs);
-
 class KeyDecoder {
 public:
     // Decodes what it can; an incomplete sequence at the end waits for the next bytes.

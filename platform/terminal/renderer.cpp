@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/ascii_runs.h"
 #include "platform/terminal/cp437.h"
 
 namespace platform::terminal {
@@ -39,7 +40,7 @@ void appendCup(std::string& out, int row, int column) {
 
 // A cell the terminal shows as one byte of ASCII, a blank (00h or 20h) as a space.
 bool plainCell(pc::Cell cell, char32_t character) {
-    return character == 0 && (cell.character == 0 || (cell.character >= 0x20 && cell.character < 0x7F));
+    return character == 0 && (cell.character == 0 || printableAscii(cell.character));
 }
 
 // Whether the terminal draws c in one cell. wcwidth answers after the C library knows
@@ -109,7 +110,7 @@ int plainRun(const std::uint8_t* cells, const char32_t* characters, const std::u
     for (; c < limit; ++c) {
         const std::uint8_t ch = cells[2 * c];
         if (((differs[c / 64] >> (c % 64)) & 1) == 0 || cells[2 * c + 1] != attribute || characters[c] != 0 ||
-            ch < 0x20 || ch >= 0x7F)
+            !printableAscii(ch))
             break;
         out[c - from] = static_cast<char>(ch);
     }
@@ -175,7 +176,7 @@ void Renderer::drawCell(std::string& out, int row, int column, pc::Cell cell, ch
     setAttribute(out, cell.attribute);
     // The character a UTF-8 text holds, where the terminal gives it one cell; else the
     // code page 437 byte, so that the grid never shifts.
-    if (character == 0 && cell.character >= 0x20 && cell.character < 0x7F) {
+    if (character == 0 && printableAscii(cell.character)) {
         out += static_cast<char>(cell.character);  // most cells: ASCII, its own glyph
     } else {
         // A terminal may count a glyph beyond ASCII as two cells where the C library

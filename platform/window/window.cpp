@@ -228,9 +228,15 @@ bool Window::paste(pc::Pc& pc, bool selection) {
     SDL_free(text);
     if (++paste_ == 0) paste_ = 1;  // 0 is a typed key's
     bool fed = false;
-    for (const terminal::Input& in : terminal::keyByKey(inputs))
-        if (const auto* k = std::get_if<terminal::KeyInput>(&in))
+    for (const terminal::Input& in : inputs) {
+        if (const auto* k = std::get_if<terminal::KeyInput>(&in)) {
             fed |= pushKey(pc, k->word, k->held, k->character, paste_);
+        } else if (const auto* run = std::get_if<terminal::PastedKeys>(&in)) {
+            closeAsked_ = false;  // as pushKey does for each key
+            pc.pushPastedKeys(run->characters, paste_);
+            fed = true;
+        }
+    }
     return fed;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc/keystrokes.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace terminal_test {
@@ -17,12 +18,29 @@ struct Decoded {
     std::vector<platform::terminal::Input> all;
 };
 
+// The inputs with the keys of every PastedKeys spelled out, one KeyInput each: what they
+// stand for to a reader that takes a key at a time.
+inline std::vector<platform::terminal::Input> keyByKey(const std::vector<platform::terminal::Input>& inputs) {
+    std::vector<platform::terminal::Input> keys;
+    for (const auto& in : inputs) {
+        const auto* run = std::get_if<platform::terminal::PastedKeys>(&in);
+        if (!run) {
+            keys.push_back(in);
+            continue;
+        }
+        for (const char c : run->characters)
+            keys.emplace_back(std::in_place_type<platform::terminal::KeyInput>,
+                              platform::terminal::KeyInput{platform::pc::plainKeystroke(c), 0});
+    }
+    return keys;
+}
+
 // Feeds the bytes and, as a pause after them would, lets held-back bytes go.
 inline Decoded decode(std::string_view bytes, platform::terminal::KeyDecoder decoder = {}) {
     Decoded d;
     decoder.feed(bytes, d.all);
     decoder.flush(d.all);
-    for (const auto& in : platform::terminal::keyByKey(d.all))
+    for (const auto& in : keyByKey(d.all))
         if (const auto* k = std::get_if<platform::terminal::KeyInput>(&in)) d.keys.push_back(*k);
     return d;
 }

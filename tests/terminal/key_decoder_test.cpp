@@ -303,7 +303,7 @@ TEST(Paste, PrintableRunsAreTheKeysTypedWhereverTheBytesAreCut) {
         std::vector<Input> inputs;
         for (std::size_t at = 0; at < bytes.size(); at += piece) d.feed(std::string_view(bytes).substr(at, piece), inputs);
         std::vector<std::uint16_t> words;
-        for (const auto& in : platform::terminal::keyByKey(inputs))
+        for (const auto& in : terminal_test::keyByKey(inputs))
             if (const auto* k = std::get_if<KeyInput>(&in)) {
                 words.push_back(k->word);
                 EXPECT_EQ(k->held, 0) << "pieces of " << piece;
